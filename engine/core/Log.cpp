@@ -1,0 +1,42 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+Log::Sink& CurrentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Log: return "log";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "log";
+}
+
+void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
+    if (auto& sink = CurrentSink()) {
+        sink(LogLine{level, std::string(tag), std::string(message)});
+        return;
+    }
+    std::fprintf(stderr, "%s [%.*s] %.*s\n", LevelName(level), static_cast<int>(tag.size()), tag.data(),
+                 static_cast<int>(message.size()), message.data());
+}
+
+void Log::Info(std::string_view tag, std::string_view message) { Write(LogLevel::Log, tag, message); }
+void Log::Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
+void Log::Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+
+Log::Sink Log::SetSink(Sink sink) {
+    Sink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}
+
+}  // namespace engine

@@ -10,7 +10,9 @@
 // Nothing here throws and nothing stops the game. A write that fails logs one "storage" error and the
 // in-memory value changes anyway; the failed row is retried by the next write of that key or by
 // Save(). A file that is not a usable store is renamed aside (never overwritten or deleted) and a
-// fresh one replaces it; when no file can be used at all the store runs in memory for the session.
+// fresh one replaces it; when no file can be used at all the store runs in memory for the session. An
+// empty file counts as a new store, as it does for SQLite: a crash right after creating it leaves one.
+// A file locked by another process is left alone, and this session runs in memory.
 // A float getter reads only floats, an int getter only ints: a value of another type reads as the
 // default. NaN is refused (SQLite would turn it into NULL) and the previous value stays.
 //
@@ -67,27 +69,40 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    // Why a file could not be opened, and whether the file itself is to blame (so it goes aside).
+    struct OpenFailure {
+        bool blamesFile = false;
+        std::string reason;
+    };
+
     KeyValueStore(std::filesystem::path file, sqlite3* connection);
 
-    template <class T>
-    const T* Find(std::string_view key) const;
-    void Set(std::string_view key, Value value);
-    // Makes the key's row match memory (written, or deleted when absent). False after logging.
-    bool Sync(const std::string& key);
-    bool SyncAll();
-    bool Step(sqlite3_stmt* statement, std::string_view key);
-    bool PrepareStatements();
+    // Opening: a ready store, or null with `failure` filled in.
+    static std::unique_ptr<KeyValueStore> TryOpen(const std::filesystem::path& file, OpenFailure& failure);
+    int PrepareStatements();
     void Load();
 
-    std::filesystem::path path;                          // the database file; empty in memory
-    sqlite3* db = nullptr;                               // null for an in-memory store
-    sqlite3_stmt* upsert = nullptr;                      // ?1 key, ?2 value
-    sqlite3_stmt* erase = nullptr;                       // ?1 key
-    sqlite3_stmt* eraseAll = nullptr;                    // no parameters
-    std::map<std::string, Value, std::less<>> values;    // every usable value in the file
-    std::set<std::string, std::less<>> unsavedKeys;      // rows whose last write failed
-    bool unsavedClear = false;                           // a DeleteAll whose write failed
-    std::string lastError;                               // SQLite's message for the last failure
+    // The value under `key` when it has type T.
+    template <class T>
+    const T* Find(std::string_view key) const;
+
+    // Writing: memory first, then the row. The bool ones return false with `lastError` set; callers log.
+    void Set(std::string_view key, Value value);
+    // Makes the key's row match memory: written, or deleted when the key is absent.
+    bool Sync(const std::string& key);
+    // Replaces every row with memory's values, for a DeleteAll whose write failed.
+    bool SyncAll();
+    bool Step(sqlite3_stmt* statement);
+
+    std::filesystem::path path;                        // the database file; empty in memory
+    sqlite3* db = nullptr;                             // null for an in-memory store
+    sqlite3_stmt* upsert = nullptr;                    // ?1 key, ?2 value
+    sqlite3_stmt* erase = nullptr;                     // ?1 key
+    sqlite3_stmt* eraseAll = nullptr;                  // no parameters
+    std::map<std::string, Value, std::less<>> values;  // every usable value in the file
+    std::set<std::string, std::less<>> unsavedKeys;    // rows whose last write failed
+    bool unsavedClear = false;                         // a DeleteAll whose write failed
+    std::string lastError;                             // SQLite's message for the last failure
 };
 
 }  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The race controller's run state. One instance for the process (created by start-up); every field
+// lives across scenes. The race operations that drive these fields arrive with the race itself.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
+
+class LineCarControl;
+class SpawnParent;
+
+// Which garage screen the main menu opens when the garage scene is loaded.
+enum class BackPanel { Normal = 0, Cars = 1, NextCar = 2, CarUP = 3, Gift = 4 };
+
+class GameMgr {
+public:
+    static GameMgr* Instance;
+    static inline BackPanel bp = BackPanel::Normal;
+
+    GameMgr();
+    ~GameMgr();
+    GameMgr(const GameMgr&) = delete;
+    GameMgr& operator=(const GameMgr&) = delete;
+
+    std::string garageName = "Garage";  // scene the pause screen's quit loads
+    float aiSpeed = 8;                  // lowest starting speed of traffic, units per second
+    int aiNum = 15;                     // most traffic cars active at once
+    int showGiftNum = 0;                // gift-pack offers made by the main menu this process (max 3)
+    int tgcount = 0;                    // promotion pop-up requests this process
+    bool police = false;                // police mode: traffic keeps to its lanes
+    bool start = false;                 // the countdown has finished
+    bool over = false;                  // the run has ended by a crash
+
+    LineCarControl* lineCarControl = nullptr;       // the player's car
+    SpawnParent* spawnParent = nullptr;             // the row of traffic spawners
+    engine::Vector3 spawnParentTemp;                // where the spawner row is put
+    engine::GameObject* triggerScoreCar = nullptr;  // the near-miss volume
+
+    float currentSpeed = 0;   // displayed speed, km/h
+    int score = 0;
+    int coins = 0;            // coins earned in the run
+    int miss = 0;             // near misses in the run
+    float distance = 0;       // km
+    float highSpeedAll = 0;   // seconds of the run at 80 km/h or more
+    float highSpeedOnce = 0;  // seconds of the current unbroken stretch at 80 km/h or more
+    int time = 60;            // whole seconds left (Timer mode)
+    float timer = 1;          // fraction of the current second
+    bool addTime = false;     // the car is inside a time pickup
+    bool useFull = false;     // the boost button is held
+
+    std::vector<engine::Transform*> cameraParent;  // the four camera mounts
+    int currentCameraParentIndex = 0;
+    engine::Transform* tran = nullptr;  // the current camera mount
+    engine::Vector3 follow3;            // the scene's own camera mount (view 2)
+};

@@ -1,0 +1,16 @@
+#include "game/core/LoadLevelUnDestroy.h"
+
+engine::GameObject* LoadLevelUnDestroy::Instance = nullptr;
+
+void LoadLevelUnDestroy::Awake() {
+    if (Instance) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    Instance = &gameObject();
+    engine::DontDestroyOnLoad(&gameObject());
+}
+
+void LoadLevelUnDestroy::OnDestroy() {
+    if (Instance == &gameObject()) Instance = nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The asset cache: every named resource the game loads goes through here. A failed load is cached
+// too, so a missing resource is asked for once.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Asset.h"
+
+class ResManager {
+public:
+    static ResManager* Instance;
+
+    struct AssetToLoad {
+        std::shared_ptr<engine::Asset> Asset;  // empty when nothing was found
+        std::string AssetName;                 // the resource path
+    };
+
+    ResManager();
+    ~ResManager();
+    ResManager(const ResManager&) = delete;
+    ResManager& operator=(const ResManager&) = delete;
+
+    std::map<std::string, AssetToLoad, std::less<>> loadedAssetDict;
+
+    // The asset at `assetName`, or empty (also for an empty name, which is not cached).
+    std::shared_ptr<engine::Asset> LoadAsset(std::string_view assetName);
+    // Typed form: a result of another kind reads as empty.
+    template <class T>
+    std::shared_ptr<T> LoadAsset(std::string_view assetName) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(assetName));
+    }
+    void UnLoadAsset(std::string_view assetName);
+    void UnLoadAll();
+};

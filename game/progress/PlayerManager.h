@@ -1,0 +1,47 @@
+#pragma once
+// The one player record of the process. Created once by start-up; every write goes to the store at
+// once, so the in-memory value and the stored value never differ.
+
+#include "game/progress/Player.h"
+
+class PlayerManager {
+public:
+    static PlayerManager* Instance;
+
+    PlayerManager();
+    ~PlayerManager();
+    PlayerManager(const PlayerManager&) = delete;
+    PlayerManager& operator=(const PlayerManager&) = delete;
+
+    Player player;
+
+    // Wallet. The spending operations change nothing and return false when the balance is short.
+    void AddCoins(int num);
+    bool GetCoins(int num);
+    void AddTickets(int num);
+    bool GetTickets(int num);
+    int Coins() const { return player.coins; }
+    int Tickets() const { return player.tickets; }
+
+    // Best scores: a write is kept only when it beats the current best.
+    int Score0() const { return player.score0; }
+    int Score1() const { return player.score1; }
+    int Score2() const { return player.score2; }
+    void Score0(int value);
+    void Score1(int value);
+    void Score2(int value);
+    int MaxScore() const;
+
+    // Purchases.
+    bool RemoveAds() const { return player.removeAds; }
+    void RemoveAds(bool value);
+    bool Gift0() const { return player.gift0; }
+    bool Gift1() const { return player.gift1; }
+    bool Gift2() const { return player.gift2; }
+    void Gift0(bool value);
+    void Gift1(bool value);
+    void Gift2(bool value);
+
+private:
+    void SetScore(int mode, int& field, int value);
+};

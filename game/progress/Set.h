@@ -1,0 +1,25 @@
+#pragma once
+// The player's four settings. Each write is stored at once.
+
+struct Set {
+    static constexpr const char* STR_MUTE = "Mute";
+    static constexpr const char* STR_MIRRORS = "STR_MIRRORS";
+    static constexpr const char* STR_CONTROL = "STR_CONTROL";
+    static constexpr const char* STR_CAMERA = "STR_CAMERA";
+
+    Set();
+
+    bool mute = false;        // all game sound silenced
+    bool useMirrors = false;  // rear-view mirror shown in races
+    int controlType = 0;      // 0 tilt, 1 buttons, 2 on-screen steering wheel
+    int cameraPoint = 0;      // race camera view 0..3
+
+    bool Mute() const { return mute; }
+    void Mute(bool value);
+    bool UseMirrors() const { return useMirrors; }
+    void UseMirrors(bool value);
+    int ControlType() const { return controlType; }
+    void ControlType(int value);
+    int CameraPoint() const { return cameraPoint; }
+    void CameraPoint(int value);
+};

@@ -1,0 +1,338 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
+#include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/RawDatabase.h"
+#include "tests/engine/storage/ScratchDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::LogCapture;
+using storage_test::RawDatabase;
+using storage_test::ScratchDir;
+using ::testing::HasSubstr;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << "cannot write " << file;
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+std::string Garbage(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+// The bytes of a file (or of each file in a folder) and of its -wal and -shm companions, by suffix.
+std::map<std::string, std::string> Snapshot(const fs::path& path) {
+    std::map<std::string, std::string> parts;
+    if (fs::is_directory(path)) {
+        for (const auto& entry : fs::directory_iterator(path)) {
+            parts["/" + entry.path().filename().string()] = ReadBytes(entry.path());
+        }
+    } else if (fs::exists(path)) {
+        parts[""] = ReadBytes(path);
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path file = WithSuffix(path, companion);
+        if (fs::exists(file)) parts[companion] = ReadBytes(file);
+    }
+    return parts;
+}
+
+void ExpectKeeps(const std::map<std::string, std::string>& original, const fs::path& kept) {
+    const auto now = Snapshot(kept);
+    for (const auto& [part, bytes] : original) {
+        ASSERT_TRUE(now.contains(part)) << kept << " lacks " << part;
+        EXPECT_TRUE(now.at(part) == bytes) << kept << part << " does not hold the original bytes";
+    }
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<name>.corrupt-YYYYmmdd-HHMMSS", optionally followed by "-<n>".
+bool IsAsideName(const std::string& name, const std::string& original) {
+    const std::string prefix = original + ".corrupt-";
+    if (!name.starts_with(prefix)) return false;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.size() < 15 || !AllDigits(rest.substr(0, 8)) || rest[8] != '-' ||
+        !AllDigits(rest.substr(9, 6))) {
+        return false;
+    }
+    return rest.size() == 15 || (rest[15] == '-' && AllDigits(rest.substr(16)));
+}
+
+// Names the store gave bad copies of `file`, companions left out, in name order.
+std::vector<fs::path> KeptAside(const fs::path& file) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (IsAsideName(name, file.filename().string())) kept.push_back(entry.path());
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// A store of several pages, so that cutting or spoiling one page leaves the others readable.
+void WriteRealStore(const fs::path& file) {
+    auto store = KeyValueStore::Open(file);
+    ASSERT_TRUE(store->persistent());
+    store->SetInt("STR_COINS", 123);
+    for (int i = 0; i < 400; ++i) {
+        store->SetString("filler " + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    }
+}
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+const BadFileCase kBadFiles[] = {
+    {"GarbageBytes", [](const fs::path& file) { WriteBytes(file, Garbage(8192, 1)); }},
+    {"GarbageWithCompanions",
+     [](const fs::path& file) {
+         WriteBytes(file, Garbage(8192, 2));
+         WriteBytes(WithSuffix(file, "-wal"), Garbage(4096, 3));
+         WriteBytes(WithSuffix(file, "-shm"), Garbage(32768, 4));
+     }},
+    {"TruncatedDatabase",
+     [](const fs::path& file) {
+         WriteRealStore(file);
+         fs::resize_file(file, fs::file_size(file) / 2);
+     }},
+    {"PageOverwrittenMidFile",
+     [](const fs::path& file) {
+         WriteRealStore(file);
+         const std::string bytes = ReadBytes(file);
+         // The header stores the page size big-endian at offset 16; the value 1 stands for 65536.
+         std::size_t pageSize =
+             static_cast<unsigned char>(bytes[16]) * 256u + static_cast<unsigned char>(bytes[17]);
+         if (pageSize == 1) pageSize = 65536;
+         const std::size_t pages = bytes.size() / pageSize;
+         ASSERT_GE(pages, 3u);
+         std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+         out.seekp(static_cast<std::streamoff>(pages / 2 * pageSize));
+         out << Garbage(pageSize, 5);
+         ASSERT_TRUE(out.good());
+     }},
+    {"ForeignTable",
+     [](const fs::path& file) {
+         RawDatabase raw(file);
+         raw.Exec("CREATE TABLE kv(id INTEGER PRIMARY KEY, name TEXT, score REAL)");
+         raw.Exec("INSERT INTO kv VALUES (1, 'a', 2)");
+     }},
+    {"Directory",
+     [](const fs::path& file) {
+         fs::create_directories(file);
+         WriteBytes(file / "marker", "inside");
+     }},
+};
+
+class KeyValueStoreBadFileTest : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(KeyValueStoreBadFileTest, IsKeptAsideAndAFreshStoreTakesItsPlace) {
+    ScratchDir dir;
+    const fs::path file = dir.path() / KeyValueStore::kFileName;
+    GetParam().make(file);
+    const auto original = Snapshot(file);
+    ASSERT_FALSE(original.empty());
+
+    LogCapture log;
+    auto store = KeyValueStore::Open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->HasKey("STR_COINS"));
+    EXPECT_EQ(store->GetInt("STR_COINS", -1), -1);
+
+    const auto kept = KeptAside(file);
+    ASSERT_EQ(kept.size(), 1u);
+    ExpectKeeps(original, kept[0]);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+    EXPECT_EQ(log.lines[0].tag, "storage");
+    EXPECT_THAT(log.lines[0].message, HasSubstr(file.string()));
+    EXPECT_THAT(log.lines[0].message, HasSubstr(kept[0].string()));
+
+    store->SetInt("STR_COINS", 5);
+    store.reset();
+    log.lines.clear();
+    store = KeyValueStore::Open(file);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(store->GetInt("STR_COINS", -1), 5);
+    EXPECT_EQ(KeptAside(file).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyValueStoreBadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+std::string Stamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+TEST(KeyValueStoreRecoveryTest, ASecondBadFileIsKeptBesideTheFirst) {
+    ScratchDir dir;
+    const fs::path file = dir.path() / KeyValueStore::kFileName;
+    const std::string first = Garbage(4096, 10);
+    const std::string second = Garbage(4096, 11);
+    WriteBytes(file, first);
+    KeyValueStore::Open(file).reset();
+    const auto keptFirst = KeptAside(file);
+    ASSERT_EQ(keptFirst.size(), 1u);
+
+    // Whichever second the next open falls in, the plain name for it is already taken.
+    std::vector<fs::path> placeholders;
+    const std::time_t now = std::time(nullptr);
+    for (int offset = 0; offset < 5; ++offset) {
+        const fs::path taken = WithSuffix(file, ".corrupt-" + Stamp(now + offset));
+        if (fs::exists(taken)) continue;
+        WriteBytes(taken, "placeholder");
+        placeholders.push_back(taken);
+    }
+    WriteBytes(file, second);
+
+    LogCapture log;
+    auto store = KeyValueStore::Open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    std::vector<fs::path> added;
+    for (const fs::path& kept : KeptAside(file)) {
+        if (kept != keptFirst[0] &&
+            std::find(placeholders.begin(), placeholders.end(), kept) == placeholders.end()) {
+            added.push_back(kept);
+        }
+    }
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_GT(added[0].filename().string().size(), std::string(keptFirst[0].filename()).size())
+        << added[0] << " should carry a number after the time";
+    EXPECT_TRUE(ReadBytes(keptFirst[0]) == first);
+    EXPECT_TRUE(ReadBytes(added[0]) == second);
+    for (const fs::path& taken : placeholders) EXPECT_EQ(ReadBytes(taken), "placeholder");
+}
+
+TEST(KeyValueStoreRecoveryTest, AnEmptyFileIsAFreshStore) {
+    ScratchDir dir;
+    const fs::path file = dir.path() / KeyValueStore::kFileName;
+    WriteBytes(file, "");
+    LogCapture log;
+    auto store = KeyValueStore::Open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(log.lines.empty());
+    store->SetInt("STR_COINS", 9);
+    store.reset();
+    store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->GetInt("STR_COINS"), 9);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(KeptAside(file).empty());
+}
+
+TEST(KeyValueStoreRecoveryTest, AFileLockedByAnotherConnectionIsLeftAlone) {
+    ScratchDir dir;
+    const fs::path file = dir.path() / KeyValueStore::kFileName;
+    WriteRealStore(file);
+    {
+        RawDatabase holder(file);
+        holder.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kv;");
+        LogCapture log;
+        auto store = KeyValueStore::Open(file);
+        EXPECT_FALSE(store->persistent());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+        EXPECT_THAT(log.lines[0].message, HasSubstr("locked"));
+        holder.Exec("COMMIT");
+    }
+    EXPECT_TRUE(KeptAside(file).empty());
+    EXPECT_EQ(KeyValueStore::Open(file)->GetInt("STR_COINS"), 123);
+}
+
+struct UnusablePlaceCase {
+    const char* name;
+    bool needsPermissions;                                 // root would write there anyway
+    std::function<fs::path(const fs::path& dir)> prepare;  // returns the file to open
+};
+
+const UnusablePlaceCase kUnusablePlaces[] = {
+    {"ParentIsAFile", false,
+     [](const fs::path& dir) {
+         WriteBytes(dir / "blocker", "a file, not a folder");
+         return dir / "blocker" / KeyValueStore::kFileName;
+     }},
+    {"FolderNotWritable", true,
+     [](const fs::path& dir) {
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         return dir / KeyValueStore::kFileName;
+     }},
+    {"StoreInAFolderNotWritable", true,
+     [](const fs::path& dir) {
+         WriteRealStore(dir / KeyValueStore::kFileName);
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         return dir / KeyValueStore::kFileName;
+     }},
+};
+
+class KeyValueStoreUnusablePlaceTest : public ::testing::TestWithParam<UnusablePlaceCase> {};
+
+TEST_P(KeyValueStoreUnusablePlaceTest, FallsBackToMemory) {
+    if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    ScratchDir dir;
+    const fs::path file = GetParam().prepare(dir.path());
+    const auto original = Snapshot(file);
+
+    LogCapture log;
+    auto store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store->persistent());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+    EXPECT_EQ(log.lines[0].tag, "storage");
+    EXPECT_THAT(log.lines[0].message, HasSubstr("memory"));
+    store->SetInt("STR_COINS", 7);
+    EXPECT_EQ(store->GetInt("STR_COINS"), 7);
+
+    EXPECT_TRUE(Snapshot(file) == original) << "a file that could not be used stays as it was";
+    if (fs::is_directory(file.parent_path())) {
+        EXPECT_TRUE(KeptAside(file).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyValueStoreUnusablePlaceTest, ::testing::ValuesIn(kUnusablePlaces),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace engine

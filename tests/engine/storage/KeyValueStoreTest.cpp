@@ -1,0 +1,380 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/RawDatabase.h"
+#include "tests/engine/storage/ScratchDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::LogCapture;
+using storage_test::RawDatabase;
+using storage_test::ScratchDir;
+using ::testing::HasSubstr;
+
+using Stored = std::variant<int, float, std::string>;
+
+// Sentinels no case stores, so a getter that answers with them has fallen back to its default.
+constexpr int kIntDefault = -7;
+constexpr float kFloatDefault = -7.5f;
+constexpr const char* kStringDefault = "default";
+
+void Put(KeyValueStore& store, const std::string& key, const Stored& value) {
+    if (const int* number = std::get_if<int>(&value)) store.SetInt(key, *number);
+    if (const float* real = std::get_if<float>(&value)) store.SetFloat(key, *real);
+    if (const std::string* text = std::get_if<std::string>(&value)) store.SetString(key, *text);
+}
+
+// The getter of the value's type returns it exactly (floats bit for bit); the other two return defaults.
+void ExpectHolds(const KeyValueStore& store, const std::string& key, const Stored& value) {
+    SCOPED_TRACE("key '" + key + "'");
+    EXPECT_TRUE(store.HasKey(key));
+    const int* number = std::get_if<int>(&value);
+    const float* real = std::get_if<float>(&value);
+    const std::string* text = std::get_if<std::string>(&value);
+    EXPECT_EQ(store.GetInt(key, kIntDefault), number ? *number : kIntDefault);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(key, kFloatDefault)),
+              std::bit_cast<std::uint32_t>(real ? *real : kFloatDefault));
+    EXPECT_EQ(store.GetString(key, kStringDefault), text ? *text : kStringDefault);
+}
+
+void ExpectAbsent(const KeyValueStore& store, const std::string& key) {
+    SCOPED_TRACE("key '" + key + "'");
+    EXPECT_FALSE(store.HasKey(key));
+    EXPECT_EQ(store.GetInt(key, kIntDefault), kIntDefault);
+    EXPECT_EQ(store.GetFloat(key, kFloatDefault), kFloatDefault);
+    EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    // Opens the file expecting a clean start: persistent, and nothing logged.
+    std::unique_ptr<KeyValueStore> OpenFile() {
+        LogCapture log;
+        auto store = KeyValueStore::Open(file);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front().message;
+        return store;
+    }
+
+    ScratchDir dir;
+    fs::path file = dir.path() / KeyValueStore::kFileName;
+};
+
+TEST_F(KeyValueStoreTest, EachTypeRoundTripsAcrossReopen) {
+    const std::vector<std::pair<std::string, Stored>> cases = {
+        {"zero", 0},
+        {"lowest int", std::numeric_limits<int>::min()},
+        {"highest int", std::numeric_limits<int>::max()},
+        {"half", 1.5f},
+        {"whole float", 2.0f},
+        {"negative zero", -0.0f},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"smallest float", std::numeric_limits<float>::denorm_min()},
+        {"largest float", std::numeric_limits<float>::max()},
+        {"empty string", std::string()},
+        {"digits string", std::string("42")},
+        {"utf-8 string", std::string("h\xC3\xA9llo w\xC3\xB6rld")},
+        {"string with a nul", std::string("a\0b", 3)},
+        {"long string", std::string(100000, 'x')},
+        {"", std::string("the empty key")},
+        {std::string("key\0with nul", 12), 3},
+    };
+    auto store = OpenFile();
+    for (const auto& [key, value] : cases) Put(*store, key, value);
+    for (const auto& [key, value] : cases) ExpectHolds(*store, key, value);
+
+    store.reset();
+    store = OpenFile();
+    for (const auto& [key, value] : cases) ExpectHolds(*store, key, value);
+}
+
+TEST_F(KeyValueStoreTest, MissingKeyReadsTheDefault) {
+    auto store = OpenFile();
+    store->SetInt("other", 1);
+    ExpectAbsent(*store, "missing");
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetFloat("missing"), 0.0f);
+}
+
+TEST_F(KeyValueStoreTest, AValueMayReplaceOneOfAnotherType) {
+    const std::vector<std::pair<Stored, Stored>> cases = {
+        {5, std::string("five")},
+        {std::string("5"), 5.0f},
+        {5.0f, 5},
+    };
+    auto store = OpenFile();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string key = "key " + std::to_string(i);
+        Put(*store, key, cases[i].first);
+        Put(*store, key, cases[i].second);
+        ExpectHolds(*store, key, cases[i].second);
+    }
+    store.reset();
+    store = OpenFile();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ExpectHolds(*store, "key " + std::to_string(i), cases[i].second);
+    }
+}
+
+TEST_F(KeyValueStoreTest, DeletionsLastAcrossReopen) {
+    auto store = OpenFile();
+    store->SetInt("a", 1);
+    store->SetFloat("b", 2.0f);
+    store->SetString("c", "three");
+    store->DeleteKey("b");
+    store->DeleteKey("never stored");
+    ExpectAbsent(*store, "b");
+
+    store.reset();
+    store = OpenFile();
+    ExpectHolds(*store, "a", 1);
+    ExpectAbsent(*store, "b");
+    ExpectHolds(*store, "c", std::string("three"));
+    store->DeleteAll();
+    ExpectAbsent(*store, "a");
+
+    store.reset();
+    store = OpenFile();
+    ExpectAbsent(*store, "a");
+    ExpectAbsent(*store, "c");
+    store->SetInt("a", 4);
+    store.reset();
+    store = OpenFile();
+    ExpectHolds(*store, "a", 4);
+}
+
+TEST_F(KeyValueStoreTest, OpenCreatesMissingFolders) {
+    const fs::path nested = dir.path() / "one" / "two" / KeyValueStore::kFileName;
+    auto store = KeyValueStore::Open(nested);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->file(), nested);
+    EXPECT_TRUE(fs::is_regular_file(nested));
+}
+
+TEST_F(KeyValueStoreTest, InMemoryStoreKeepsValuesWithoutAFile) {
+    auto store = KeyValueStore::OpenInMemory();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(store->file().empty());
+    store->SetInt("a", 1);
+    store->SetString("a", "one");
+    store->Save();
+    ExpectHolds(*store, "a", std::string("one"));
+    store->DeleteAll();
+    ExpectAbsent(*store, "a");
+}
+
+TEST_F(KeyValueStoreTest, NaNIsRefusedAndThePreviousValueStays) {
+    auto store = OpenFile();
+    store->SetFloat("speed", 1.5f);
+    {
+        LogCapture log;
+        store->SetFloat("speed", std::nanf(""));
+        store->SetFloat("fresh", std::nanf(""));
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[0].tag, "storage");
+        EXPECT_THAT(log.lines[0].message, HasSubstr("'speed'"));
+    }
+    ExpectHolds(*store, "speed", 1.5f);
+    ExpectAbsent(*store, "fresh");
+    store.reset();
+    store = OpenFile();
+    ExpectHolds(*store, "speed", 1.5f);
+}
+
+// While another connection holds the write lock every write that reaches SQLite fails and says so, which
+// shows exactly which writes were skipped.
+TEST_F(KeyValueStoreTest, OnlyAnIdenticalValueSkipsTheWrite) {
+    struct Case {
+        const char* name;
+        Stored before;
+        Stored after;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"same int", 100, 100, false},
+        {"same string", std::string("red"), std::string("red"), false},
+        {"same float", 0.25f, 0.25f, false},
+        {"other int", 100, 101, true},
+        {"float equal to the int", 100, 100.0f, true},
+        {"string spelling the int", 100, std::string("100"), true},
+        {"zero of the other sign", 0.0f, -0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = OpenFile();
+        store->DeleteAll();
+        Put(*store, "best", c.before);
+        {
+            RawDatabase holder(file);
+            holder.Exec("BEGIN IMMEDIATE");
+            LogCapture log;
+            Put(*store, "best", c.after);
+            EXPECT_EQ(log.lines.size(), c.writes ? 1u : 0u);
+            holder.Exec("ROLLBACK");
+        }
+        ExpectHolds(*store, "best", c.after);
+        store->Save();
+        store.reset();
+        store = OpenFile();
+        ExpectHolds(*store, "best", c.after);
+    }
+}
+
+TEST_F(KeyValueStoreTest, FailedWritesChangeMemoryAndSaveRetriesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> whileLocked;
+        std::string loggedKey;                           // what the error line names
+        std::function<void(KeyValueStore&)> afterwards;  // before Save(), with the lock gone
+        std::map<std::string, int> expected;             // every key after reopening
+    };
+    const std::vector<Case> cases = {
+        {"set",
+         [](KeyValueStore& s) { s.SetInt("a", 5); },
+         "'a'",
+         [](KeyValueStore&) {},
+         {{"a", 5}, {"b", 2}}},
+        {"delete", [](KeyValueStore& s) { s.DeleteKey("a"); }, "'a'", [](KeyValueStore&) {}, {{"b", 2}}},
+        {"delete all then set",
+         [](KeyValueStore& s) { s.DeleteAll(); },
+         "all values",
+         [](KeyValueStore& s) { s.SetInt("c", 3); },
+         {{"c", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = OpenFile();
+        store->DeleteAll();
+        store->SetInt("a", 1);
+        store->SetInt("b", 2);
+        std::map<std::string, int> inMemory;
+        {
+            RawDatabase holder(file);
+            holder.Exec("BEGIN IMMEDIATE");
+            LogCapture log;
+            c.whileLocked(*store);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+            EXPECT_EQ(log.lines[0].tag, "storage");
+            EXPECT_THAT(log.lines[0].message, HasSubstr(c.loggedKey));
+            EXPECT_THAT(log.lines[0].message, HasSubstr("locked"));
+            store->Save();
+            EXPECT_EQ(log.lines.size(), 2u) << "a retry that fails again says so";
+            holder.Exec("ROLLBACK");
+        }
+        c.afterwards(*store);
+        for (const char* key : {"a", "b", "c"}) {
+            if (store->HasKey(key)) inMemory[key] = store->GetInt(key);
+        }
+        EXPECT_EQ(inMemory, c.expected) << "memory follows every write, saved or not";
+        {
+            LogCapture log;
+            store->Save();
+            EXPECT_TRUE(log.lines.empty());
+        }
+        store.reset();
+        store = OpenFile();
+        std::map<std::string, int> reopened;
+        for (const char* key : {"a", "b", "c"}) {
+            if (store->HasKey(key)) reopened[key] = store->GetInt(key);
+        }
+        EXPECT_EQ(reopened, c.expected);
+    }
+}
+
+TEST_F(KeyValueStoreTest, StoredValuesOfOtherKindsReadAsDefaults) {
+    OpenFile().reset();
+    {
+        RawDatabase raw(file);
+        raw.Exec(
+            "INSERT INTO kv VALUES ('blob', x'00ff'), ('null', NULL), ('wide int', 4294967296), "
+            "('huge real', 1e300), ('kept', 7); INSERT INTO kv VALUES (x'6b6579', 1)");
+    }
+    LogCapture log;
+    auto store = KeyValueStore::Open(file);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.lines[0].tag, "storage");
+    EXPECT_THAT(log.lines[0].message, HasSubstr("5 values"));
+    ExpectHolds(*store, "kept", 7);
+    for (const char* key : {"blob", "null", "wide int", "huge real", "key"}) ExpectAbsent(*store, key);
+
+    store->SetInt("wide int", 1);
+    store.reset();
+    log.lines.clear();
+    store = KeyValueStore::Open(file);
+    EXPECT_EQ(log.lines.size(), 1u) << "the remaining odd rows are left as they were";
+    ExpectHolds(*store, "wide int", 1);
+}
+
+// Sets or unsets the variables for its lifetime and puts the old values back afterwards.
+class EnvironmentOverride {
+public:
+    explicit EnvironmentOverride(std::map<std::string, std::optional<std::string>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            Apply(name, value);
+        }
+    }
+    ~EnvironmentOverride() {
+        for (const auto& [name, value] : saved) Apply(name, value);
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    static void Apply(const std::string& name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+    std::map<std::string, std::optional<std::string>> saved;  // the values before, nullopt when unset
+};
+
+TEST(KeyValueStoreDataDirTest, FollowsTheXdgRules) {
+    const fs::path here = fs::current_path();
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdgDataHome;
+        std::optional<std::string> home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"xdg set", "/xdg/data", "/home/player", "/xdg/data/cardrive"},
+        {"xdg unset", std::nullopt, "/home/player", "/home/player/.local/share/cardrive"},
+        {"xdg empty", "", "/home/player", "/home/player/.local/share/cardrive"},
+        {"xdg relative", "relative/data", "/home/player", "/home/player/.local/share/cardrive"},
+        {"nothing set", std::nullopt, std::nullopt, here / "cardrive-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentOverride environment({{"XDG_DATA_HOME", c.xdgDataHome}, {"HOME", c.home}});
+        EXPECT_EQ(KeyValueStore::DefaultDataDir(), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,154 @@
+// Start-up: the managers, the start scene loaded twice, the asset cache and the single-instance forms.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "game/core/CarManager.h"
+#include "game/core/GameContext.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GameR.h"
+#include "game/core/LoadLevelUnDestroy.h"
+#include "game/core/ResManager.h"
+#include "game/core/Single.h"
+#include "game/progress/MapManager.h"
+#include "game/progress/PlayerManager.h"
+#include "game/progress/SetManager.h"
+#include "game/services/GameInterface.h"
+#include "tests/game/GameFixture.h"
+
+class StartupTest : public GameFixture {};
+
+TEST_F(StartupTest, CreatesTheManagersAndEngineSettings) {
+    engine::Time::SetTimeScale(0);
+    StartGame();
+    EXPECT_NE(GameContext::gameContext, nullptr);
+    EXPECT_NE(CarManager::Instance, nullptr);
+    EXPECT_NE(PlayerManager::Instance, nullptr);
+    EXPECT_NE(SetManager::Instance, nullptr);
+    EXPECT_NE(MapManager::Instance, nullptr);
+    EXPECT_NE(GameMgr::Instance, nullptr);
+    EXPECT_NE(ResManager::Instance, nullptr);
+    EXPECT_EQ(GameR::packageName, "com.korvane.cardrive");
+    EXPECT_NE(GameInterface::gameInterface, nullptr);
+    EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(StartupTest, StartSceneOpensTheGarageAndTheContextSurvives) {
+    StartGame();
+    GameContext* context = GameContext::gameContext;
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garage");
+    EXPECT_EQ(GameContext::gameContext, context);
+    EXPECT_EQ(LoadLevelUnDestroy::Instance, &context->gameObject());
+    EXPECT_EQ(context->carModels.size(), 11u);
+    EXPECT_GE(context->ais.size(), 8u);
+}
+
+TEST_F(StartupTest, LoadingTheStartSceneAgainCreatesNothingAndKeepsState) {
+    StartGame();
+    Frames(1);
+    CarManager* cars = CarManager::Instance;
+    PlayerManager* player = PlayerManager::Instance;
+    GameContext* context = GameContext::gameContext;
+    player->AddCoins(250);
+    cars->GetNextCar();
+
+    engine::Time::SetTimeScale(0);  // as a results screen leaves it
+    engine::SceneManager::LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
+    EXPECT_EQ(CarManager::Instance, cars);
+    EXPECT_EQ(PlayerManager::Instance, player);
+    EXPECT_EQ(GameContext::gameContext, context);
+    EXPECT_EQ(player->Coins(), 1250);
+    EXPECT_EQ(cars->currentCar, cars->cars[1].get());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    int contexts = 0;
+    for (auto& go : engine->objects())
+        if (go->GetComponent<GameContext>() && !go->destroying()) ++contexts;
+    EXPECT_EQ(contexts, 1);
+
+    Frames(1);  // the reloaded start scene still opens the garage
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garage");
+}
+
+TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {
+    StartGame();
+    ResManager& res = *ResManager::Instance;
+    EXPECT_EQ(res.LoadAsset(""), nullptr);
+    EXPECT_TRUE(res.loadedAssetDict.empty());
+
+    EXPECT_EQ(res.LoadAsset("Nowhere"), nullptr);
+    EXPECT_EQ(res.loadedAssetDict.count("Nowhere"), 1u);
+    engine::Resources::Register("Nowhere", [] { return std::make_shared<engine::Asset>("late"); });
+    EXPECT_EQ(res.LoadAsset("Nowhere"), nullptr);  // the miss is remembered
+
+    int runs = 0;
+    engine::Resources::Register("Thing", [&runs] {
+        ++runs;
+        return std::make_shared<engine::Asset>("thing");
+    });
+    auto first = res.LoadAsset("Thing");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(res.LoadAsset("Thing"), first);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(res.LoadAsset<engine::Template>("Thing"), nullptr);  // another kind reads as empty
+    EXPECT_EQ(res.loadedAssetDict.at("Thing").AssetName, "Thing");
+
+    res.UnLoadAsset("NeverLoaded");
+    res.UnLoadAsset("Thing");
+    EXPECT_EQ(res.loadedAssetDict.count("Thing"), 0u);
+    first.reset();
+    EXPECT_NE(res.LoadAsset("Thing"), nullptr);
+    EXPECT_EQ(runs, 2);
+
+    res.UnLoadAll();
+    EXPECT_TRUE(res.loadedAssetDict.empty());
+}
+
+TEST_F(StartupTest, LoadLevelUnDestroyKeepsTheFirstAndDestroysCopies) {
+    engine::SceneManager::Register("Keep", [] {
+        engine::GameObject::Create("Keeper")->AddComponent<LoadLevelUnDestroy>();
+    });
+    engine->LoadSceneNow("Keep");
+    engine::GameObject* first = LoadLevelUnDestroy::Instance;
+    ASSERT_NE(first, nullptr);
+    engine->LoadSceneNow("Keep");
+    Frames(1);
+    EXPECT_EQ(LoadLevelUnDestroy::Instance, first);
+    int keepers = 0;
+    for (auto& go : engine->objects()) keepers += go->name == "Keeper";
+    EXPECT_EQ(keepers, 1);
+}
+
+namespace {
+struct Counter {
+    int value = 0;
+};
+class Screenish : public SingleMono<Screenish> {};
+}  // namespace
+
+TEST_F(StartupTest, SingleInstanceHolders) {
+    Counter* a = Single<Counter>::Instance();
+    a->value = 7;
+    EXPECT_EQ(Single<Counter>::Instance(), a);
+    ProcessScope::Reset();
+    EXPECT_EQ(Single<Counter>::Instance()->value, 0);
+
+    engine::GameObject* one = engine::GameObject::Create("one");
+    auto* first = one->AddComponent<Screenish>();
+    EXPECT_EQ(Screenish::Instance(), first);
+    auto* second = engine::GameObject::Create("two")->AddComponent<Screenish>();
+    EXPECT_EQ(Screenish::Instance(), second);
+    engine::Destroy(one);
+    Frames(1);
+    EXPECT_EQ(Screenish::Instance(), second);
+    engine::Destroy(&second->gameObject());
+    Frames(1);
+    EXPECT_EQ(Screenish::Instance(), nullptr);
+}

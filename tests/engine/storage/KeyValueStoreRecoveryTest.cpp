@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -120,6 +121,10 @@ struct BadFileCase {
     const char* name;
     std::function<void(const fs::path&)> make;
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const BadFileCase kBadFiles[] = {
     {"GarbageBytes", [](const fs::path& file) { WriteBytes(file, Garbage(8192, 1)); }},
@@ -287,6 +292,10 @@ struct UnusablePlaceCase {
     bool needsPermissions;                                 // root would write there anyway
     std::function<fs::path(const fs::path& dir)> prepare;  // returns the file to open
 };
+
+void PrintTo(const UnusablePlaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const UnusablePlaceCase kUnusablePlaces[] = {
     {"ParentIsAFile", false,

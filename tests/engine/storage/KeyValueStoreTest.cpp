@@ -260,13 +260,19 @@ TEST_F(KeyValueStoreTest, FailedWritesChangeMemoryAndSaveRetriesThem) {
          [](KeyValueStore& s) { s.SetInt("c", 3); },
          {{"c", 3}}},
     };
+    auto intsIn = [](const KeyValueStore& store) {
+        std::map<std::string, int> ints;
+        for (const char* key : {"a", "b", "c"}) {
+            if (store.HasKey(key)) ints[key] = store.GetInt(key);
+        }
+        return ints;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = OpenFile();
         store->DeleteAll();
         store->SetInt("a", 1);
         store->SetInt("b", 2);
-        std::map<std::string, int> inMemory;
         {
             RawDatabase holder(file);
             holder.Exec("BEGIN IMMEDIATE");
@@ -282,10 +288,7 @@ TEST_F(KeyValueStoreTest, FailedWritesChangeMemoryAndSaveRetriesThem) {
             holder.Exec("ROLLBACK");
         }
         c.afterwards(*store);
-        for (const char* key : {"a", "b", "c"}) {
-            if (store->HasKey(key)) inMemory[key] = store->GetInt(key);
-        }
-        EXPECT_EQ(inMemory, c.expected) << "memory follows every write, saved or not";
+        EXPECT_EQ(intsIn(*store), c.expected) << "memory follows every write, saved or not";
         {
             LogCapture log;
             store->Save();
@@ -293,11 +296,7 @@ TEST_F(KeyValueStoreTest, FailedWritesChangeMemoryAndSaveRetriesThem) {
         }
         store.reset();
         store = OpenFile();
-        std::map<std::string, int> reopened;
-        for (const char* key : {"a", "b", "c"}) {
-            if (store->HasKey(key)) reopened[key] = store->GetInt(key);
-        }
-        EXPECT_EQ(reopened, c.expected);
+        EXPECT_EQ(intsIn(*store), c.expected);
     }
 }
 

@@ -71,6 +71,7 @@ private:
     friend class GameObject;
     void Activate();
     void Deactivate();
+    void SetLive(bool value);
 
     bool enabledFlag = true;
     bool awoken = false;

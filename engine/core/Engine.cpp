@@ -105,6 +105,8 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::RunStarts() {
+    // `unstarted` counts live behaviours still owed their Start, so frames without one skip this
+    // walk; behaviours that never go live (template prototypes, disabled ones) are not owed one yet.
     // Start may create behaviours that need their own Start in the same pass.
     while (unstarted > 0) {
         bool any = false;
@@ -134,18 +136,19 @@ void Engine::BeginBuild() { ++buildDepth; }
 void Engine::EndBuild() {
     assert(buildDepth > 0 && "EndBuild without BeginBuild");
     if (--buildDepth > 0) return;
-    for (size_t i = 0; i < awaitingAwake.size(); ++i) {
-        Component* c = awaitingAwake[i];
-        if (!c->destroying() && c->gameObject().activeInHierarchy()) ActivateComponent(*c);
+    // An Awake run from here may open and close a scope of its own (Instantiate): that inner close
+    // must awake only what its scope queued, or the rest of this batch (the caller itself included)
+    // would be enabled before the caller's Awake returned.
+    while (!awaitingAwake.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(awaitingAwake);
+        for (Component* c : batch)
+            if (!c->destroying() && c->gameObject().activeInHierarchy()) ActivateComponent(*c);
     }
-    awaitingAwake.clear();
 }
 
 void Engine::ComponentAdded(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        behaviours.push_back(b);
-        ++unstarted;
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours.push_back(b);
     if (!c.gameObject().activeInHierarchy()) return;
     if (buildDepth > 0)
         awaitingAwake.push_back(&c);
@@ -197,39 +200,52 @@ void Engine::FlushDestroyed() {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (b->awoken) b->OnDestroy();
                 routines.StopAll(*b);
-                if (!b->started) --unstarted;
                 std::erase(behaviours, b);
             }
             std::erase(awaitingAwake, c);
             std::erase_if(owner.parts, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
-        std::vector<GameObject*> roots;
-        roots.swap(destroyQueue);
-        for (GameObject* root : roots) {
-            // Callbacks first, over the whole tree: disabling, then destroying.
-            std::vector<GameObject*> tree{root};
-            for (size_t i = 0; i < tree.size(); ++i)
-                for (Transform* child : tree[i]->transform().GetChildren()) tree.push_back(&child->gameObject());
-            for (GameObject* g : tree) {
-                if (!g->hierarchyActive) continue;
-                g->hierarchyActive = false;
-                for (auto& c : g->parts) DeactivateComponent(*c);
+        // Callbacks may destroy more objects: every destroyed tree gets its callbacks before any
+        // object is freed, so no queued pointer outlives its object.
+        bool any = false;
+        while (!destroyQueue.empty()) {
+            any = true;
+            std::vector<GameObject*> roots;
+            roots.swap(destroyQueue);
+            for (GameObject* root : roots) {
+                // Callbacks first, over the whole tree: disabling, then destroying. What was attached
+                // to the tree after Destroy goes with it.
+                std::vector<GameObject*> tree{root};
+                for (size_t i = 0; i < tree.size(); ++i)
+                    for (Transform* child : tree[i]->transform().GetChildren())
+                        tree.push_back(&child->gameObject());
+                for (GameObject* g : tree) {
+                    g->markedForDestroy = true;
+                    for (auto& c : g->parts) c->markedForDestroy = true;
+                }
+                for (GameObject* g : tree) {
+                    if (!g->hierarchyActive) continue;
+                    g->hierarchyActive = false;
+                    for (auto& c : g->parts) DeactivateComponent(*c);
+                }
+                for (GameObject* g : tree)
+                    for (auto& c : g->parts)
+                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                            if (b->awoken) b->OnDestroy();
+                            routines.StopAll(*b);
+                        }
+                if (Transform* p = root->transform().parent()) p->DetachChild(&root->transform());
+                root->transform().parentTransform = nullptr;
             }
-            for (GameObject* g : tree)
-                for (auto& c : g->parts)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                        if (b->awoken) b->OnDestroy();
-                        routines.StopAll(*b);
-                    }
-            if (Transform* p = root->transform().parent()) p->DetachChild(&root->transform());
-            root->transform().parentTransform = nullptr;
         }
-        if (roots.empty()) continue;
-        for (Behaviour* b : behaviours)
-            if (b->markedForDestroy && !b->started) --unstarted;
-        std::erase_if(behaviours, [](Behaviour* b) { return b->markedForDestroy; });
-        std::erase_if(awaitingAwake, [](Component* c) { return c->markedForDestroy; });
+        if (!any) continue;
+        // Judged by the owner: a component destroyed on its own during the callbacks above (its
+        // object staying) is still queued and goes in the next pass.
+        auto ownerGoes = [](const Component* c) { return c->owner->markedForDestroy; };
+        std::erase_if(behaviours, ownerGoes);
+        std::erase_if(awaitingAwake, ownerGoes);
+        std::erase_if(componentDestroyQueue, ownerGoes);
         std::erase_if(allObjects, [](const std::unique_ptr<GameObject>& g) { return g->markedForDestroy; });
     }
 }
@@ -404,14 +420,19 @@ void Behaviour::Activate() {
         Awake();
     }
     if (enabledFlag && !live && gameObject().activeInHierarchy() && !destroying()) {
-        live = true;
+        SetLive(true);
         OnEnable();
     }
 }
 
+void Behaviour::SetLive(bool value) {
+    live = value;
+    if (!started) Engine::Get().unstarted += value ? 1 : -1;
+}
+
 void Behaviour::Deactivate() {
     if (live) {
-        live = false;
+        SetLive(false);
         OnDisable();
     }
     Engine::Get().routines.StopAll(*this);
@@ -422,10 +443,10 @@ void Behaviour::SetEnabled(bool value) {
     enabledFlag = value;
     if (!awoken) return;
     if (value && !live && gameObject().activeInHierarchy()) {
-        live = true;
+        SetLive(true);
         OnEnable();
     } else if (!value && live) {
-        live = false;
+        SetLive(false);
         OnDisable();
     }
 }

@@ -12,13 +12,13 @@ namespace engine {
 
 class Object {
 public:
-    Object() : alive(std::make_shared<char>(0)), id(nextId++) {}
+    Object() : alive(std::make_shared<char>(0)), objectId(nextId++) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
     // A distinct number per object for the life of the process; stable ordering for pair lists.
-    std::uint64_t instanceId() const { return id; }
+    std::uint64_t instanceId() const { return objectId; }
     // True from Destroy until the object is freed at the end of the frame.
     bool destroying() const { return markedForDestroy; }
 
@@ -29,7 +29,7 @@ protected:
     friend class GameObject;
 
     std::shared_ptr<char> alive;
-    std::uint64_t id;
+    std::uint64_t objectId;
     bool markedForDestroy = false;
 
 private:

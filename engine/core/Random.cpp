@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -44,7 +46,11 @@ int Rng::Range(int min, int max) {
 
 float Rng::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
 
-float Rng::Range(float min, float max) { return min + (max - min) * Value(); }
+float Rng::Range(float min, float max) {
+    // Rounding in min + (max - min) can land just outside the range; both ends stay reachable.
+    float r = min + (max - min) * Value();
+    return min <= max ? std::clamp(r, min, max) : std::clamp(r, max, min);
+}
 
 Rng& Random::generator() { return Engine::Get().random; }
 void Random::InitState(std::uint32_t seed) { generator().Seed(seed); }

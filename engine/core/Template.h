@@ -33,8 +33,8 @@ private:
     mutable Weak<GameObject> proto;
 };
 
-// Builds a copy of `t` named after it with "(Clone)", placed at a world pose (or local to
-// `parent` when given), awoken once the whole tree is built.
+// Builds a copy of `t` named after it with "(Clone)" under `parent`, placed at a world pose,
+// awoken once the whole tree is built. Without a pose the copy keeps the template's local values.
 GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);

@@ -114,7 +114,9 @@ protected:
         return GameObject::Create(name, parent ? &parent->transform() : nullptr);
     }
 
-    Probe* AddProbe(GameObject* go, std::string label) { return go->AddComponent<Probe>(journal, std::move(label)); }
+    Probe* AddProbe(GameObject* go, std::string label) {
+        return go->AddComponent<Probe>(journal, std::move(label));
+    }
 
     // Drains the journal, keeping only the entries whose callback is one of `callbacks` (all if empty).
     Journal Take(std::initializer_list<std::string_view> callbacks = {}) {

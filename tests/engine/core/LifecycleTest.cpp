@@ -29,7 +29,8 @@ TEST_F(LifecycleTest, BuildScopeAwakesInCreationOrderWhenItCloses) {
         EXPECT_THAT(journal, IsEmpty()) << "an inner scope closing does not awake anything";
         AddProbe(a, "A2");
     }
-    EXPECT_THAT(Take(), ElementsAre("A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A2:Awake", "A2:OnEnable"));
+    EXPECT_THAT(Take(),
+                ElementsAre("A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A2:Awake", "A2:OnEnable"));
 
     AddProbe(Spawn("C"), "C");
     EXPECT_THAT(Take(), ElementsAre("C:Awake", "C:OnEnable")) << "outside a scope a behaviour awakes at once";
@@ -53,8 +54,8 @@ TEST_F(LifecycleTest, FrameRunsItsPhasesInOrder) {
 
     Step();
     EXPECT_THAT(Take(), ElementsAre("system:OnInput", "A:Start", "B:Start", "A:FixedUpdate", "B:FixedUpdate",
-                                    "system:OnFixedStep", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate",
-                                    "system:OnRender", "system:OnFrameEnd"));
+                                    "system:OnFixedStep", "A:Update", "B:Update", "A:LateUpdate",
+                                    "B:LateUpdate", "system:OnRender", "system:OnFrameEnd"));
     Step();
     EXPECT_THAT(Take(), ElementsAre("system:OnInput", "A:FixedUpdate", "B:FixedUpdate", "system:OnFixedStep",
                                     "A:Update", "B:Update", "A:routine", "A:LateUpdate", "B:LateUpdate",
@@ -82,7 +83,8 @@ TEST_F(LifecycleTest, DisablingStopsCallbacksUntilEnabledAgain) {
     a->SetEnabled(true);
     EXPECT_TRUE(a->isActiveAndEnabled());
     Step();
-    EXPECT_THAT(Take({"OnDisable", "OnEnable", "Update", "Start"}), ElementsAre("A:OnDisable", "A:OnEnable", "A:Update"));
+    EXPECT_THAT(Take({"OnDisable", "OnEnable", "Update", "Start"}),
+                ElementsAre("A:OnDisable", "A:OnEnable", "A:Update"));
 }
 
 TEST_F(LifecycleTest, DisabledAtBuildIsAwokenButNotEnabled) {
@@ -97,6 +99,33 @@ TEST_F(LifecycleTest, DisabledAtBuildIsAwokenButNotEnabled) {
     a->SetEnabled(true);
     Step();
     EXPECT_THAT(Take({"OnEnable", "Start", "Update"}), ElementsAre("A:OnEnable", "A:Start", "A:Update"));
+}
+
+// Start is owed from the first frame a behaviour is live; switching it off before then postpones it.
+TEST_F(LifecycleTest, StartWaitsForTheFirstFrameTheBehaviourIsLive) {
+    struct Case {
+        const char* name;
+        void (*off)(Probe&);
+        void (*on)(Probe&);
+    };
+    const Case cases[] = {
+        {"disabled", [](Probe& p) { p.SetEnabled(false); }, [](Probe& p) { p.SetEnabled(true); }},
+        {"deactivated", [](Probe& p) { p.gameObject().SetActive(false); },
+         [](Probe& p) { p.gameObject().SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe* p = AddProbe(Spawn("A"), "A");
+        c.off(*p);
+        Step(2);
+        EXPECT_THAT(Take({"Start", "Update"}), IsEmpty());
+        c.on(*p);
+        Step(2);
+        EXPECT_THAT(Take({"Start", "Update"}), ElementsAre("A:Start", "A:Update", "A:Update"));
+        Destroy(&p->gameObject());
+        Step();
+        Take();
+    }
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesItsSubtree) {
@@ -167,7 +196,8 @@ TEST_F(LifecycleTest, BehaviourCreatedDuringUpdateAwakesAtOnceAndStartsNextFrame
     };
     Take();
     Step();
-    EXPECT_THAT(Take(), ElementsAre("S:Start", "S:FixedUpdate", "S:Update", "N:Awake", "N:OnEnable", "S:LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("S:Start", "S:FixedUpdate", "S:Update", "N:Awake", "N:OnEnable", "S:LateUpdate"));
     Step();
     EXPECT_THAT(Take(), ElementsAre("N:Start", "S:FixedUpdate", "N:FixedUpdate", "S:Update", "N:Update",
                                     "S:LateUpdate", "N:LateUpdate"));
@@ -203,9 +233,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_THAT(Take({"Update"}), ElementsAre("W:Update"));
 }
 
-// Nothing is removed from the list being walked: a behaviour destroyed by an earlier one in the same
-// Update pass is still called for the rest of the frame, one destroyed after its turn is not called
-// again, and both are gone the next frame.
+// Nothing is removed from the list being walked: a behaviour destroyed during Update is still called
+// for the rest of that frame (its own Update too when it comes later in the order, LateUpdate either
+// way), and is gone the next frame.
 TEST_F(LifecycleTest, DestroyDuringUpdateKeepsTheFrameWalkIntact) {
     struct Case {
         const char* name;
@@ -214,9 +244,13 @@ TEST_F(LifecycleTest, DestroyDuringUpdateKeepsTheFrameWalkIntact) {
         std::vector<std::string> next;
     };
     const Case cases[] = {
-        {"later", true, {"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "B:OnDisable", "B:OnDestroy"},
+        {"later",
+         true,
+         {"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "B:OnDisable", "B:OnDestroy"},
          {"A:Update"}},
-        {"earlier", false, {"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "A:OnDisable", "A:OnDestroy"},
+        {"earlier",
+         false,
+         {"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "A:OnDisable", "A:OnDestroy"},
          {"B:Update"}},
     };
     for (const Case& c : cases) {
@@ -256,7 +290,8 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
     Destroy(parent);
     EXPECT_TRUE(child->destroying());
     Step();
-    EXPECT_THAT(Take({"OnDisable", "OnDestroy"}), ElementsAre("P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"));
+    EXPECT_THAT(Take({"OnDisable", "OnDestroy"}),
+                ElementsAre("P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"));
     EXPECT_FALSE(weakChild);
     EXPECT_EQ(engine.objects().size(), 0u);
 }
@@ -376,6 +411,44 @@ TEST_F(LifecycleTest, AwakeThatInstantiatesFinishesBeforeItsOwnOnEnable) {
     }
     EXPECT_THAT(Take(), ElementsAre("Spawner:Awake", "Wheel:Awake", "Wheel:OnEnable", "Spawner:spawned",
                                     "Spawner:OnEnable", "Other:Awake", "Other:OnEnable"));
+}
+
+// Colliders and widgets are plain components that register themselves while live in the world.
+class Tracker : public Component {
+public:
+    explicit Tracker(Journal& journal) : out(&journal) {}
+
+protected:
+    void OnComponentActivated() override { out->push_back("Tracker:activated"); }
+    void OnComponentDeactivated() override { out->push_back("Tracker:deactivated"); }
+
+private:
+    Journal* out;
+};
+
+TEST_F(LifecycleTest, PlainComponentsFollowTheLifeOfTheirObject) {
+    GameObject* go = nullptr;
+    {
+        BuildScope scope;
+        go = Spawn("Body");
+        go->AddComponent<Tracker>(journal);
+        EXPECT_THAT(journal, IsEmpty());
+    }
+    go->SetActive(false);
+    go->SetActive(true);
+    Destroy(go);
+    EXPECT_THAT(Take(), ElementsAre("Tracker:activated", "Tracker:deactivated", "Tracker:activated"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("Tracker:deactivated"));
+
+    Destroy(Spawn("Solo")->AddComponent<Tracker>(journal));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("Tracker:activated", "Tracker:deactivated"));
+
+    Template model("Model", [this](GameObject& root) { root.AddComponent<Tracker>(journal); });
+    model.prototype();
+    Step();
+    EXPECT_THAT(Take(), IsEmpty()) << "a prototype's components never go live";
 }
 
 TEST(EngineTeardown, DestroysEverythingWithCallbacks) {

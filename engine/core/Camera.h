@@ -1,0 +1,26 @@
+#pragma once
+// A viewpoint the renderer draws from. Data only; the render back end reads it.
+
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+
+namespace engine {
+
+struct RenderTexture {
+    int width = 384;
+    int height = 128;
+};
+
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60;    // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    int depth = 0;             // cameras draw in increasing depth; higher draws over lower
+    Color backgroundColor = Color::FromBytes(120, 170, 230);
+    std::shared_ptr<RenderTexture> targetTexture;  // null: the window; else drawn into this texture
+};
+
+}  // namespace engine

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsqlite3-dev libbullet-dev
+  libsqlite3-dev libbullet-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

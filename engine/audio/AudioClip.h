@@ -1,5 +1,6 @@
 #pragma once
-// A sound as mono or stereo float samples, synthesised or loaded by the content.
+// A sound as float samples, synthesised or loaded by the content. Its samples are read by the audio
+// back end on the clip's first play; edits after that are not heard.
 
 #include <vector>
 
@@ -10,13 +11,14 @@ namespace engine {
 class AudioClip : public Asset {
 public:
     using Asset::Asset;
-    int sampleRate = 44100;
-    int channels = 1;
-    std::vector<float> samples;  // interleaved, -1..1
+    int sampleRate = 44100;      // Hz
+    int channels = 1;            // 1 mono, 2 stereo (others are refused by the back end)
+    std::vector<float> samples;  // interleaved frames, -1..1
 
+    // Seconds; 0 for an empty or malformed clip.
     float length() const {
-        return samples.empty() ? 0.0f
-                               : static_cast<float>(samples.size()) / static_cast<float>(channels * sampleRate);
+        if (samples.empty() || channels <= 0 || sampleRate <= 0) return 0.0f;
+        return static_cast<float>(samples.size()) / static_cast<float>(channels * sampleRate);
     }
 };
 

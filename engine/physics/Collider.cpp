@@ -1,0 +1,100 @@
+#include "engine/physics/Collider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using physics_detail::Finite;
+using physics_detail::ToBt;
+
+// Out of line, as the destructor: the Bullet members are incomplete types in the header.
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    // The engine deactivates components before freeing them; this only guards a component freed
+    // some other way, so Bullet never keeps a pointer to it.
+    if (world) world->Forget(*this);
+}
+
+void Collider::SetEnabled(bool value) {
+    if (enabledFlag == value) return;
+    enabledFlag = value;
+    if (!value) {
+        if (world) world->Unregister(*this);
+    } else if (wantsWorld() && PhysicsWorld::Instance) {
+        PhysicsWorld::Instance->Register(*this);
+    }
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+void Collider::OnComponentActivated() {
+    componentActive = true;
+    if (enabledFlag && PhysicsWorld::Instance) PhysicsWorld::Instance->Register(*this);
+}
+
+void Collider::OnComponentDeactivated() {
+    componentActive = false;
+    if (world) world->Unregister(*this);
+}
+
+void Collider::Report(Problem problem, const std::string& message) {
+    if (reported & problem) return;
+    reported = static_cast<std::uint8_t>(reported | problem);
+    Log::Warning("physics", "\"" + gameObject().name + "\": " + message);
+}
+
+Collider::SyncResult Collider::Sync() {
+    SyncResult result;
+    result.reshaped = RefreshShape(shape);
+    if (result.reshaped) object->setCollisionShape(shape.get());
+
+    const Transform& t = transform();
+    const Vector3 c = t.TransformPoint(localCenter());
+    const Quaternion raw = t.rotation();
+    if (posed && c == poseCenter && raw == sourceRotation) return result;
+    if (!Finite(c) || !Finite(raw)) {
+        Report(kBadPose, "collider pose is not finite; keeping its last good pose");
+        return result;
+    }
+    Clear(kBadPose);
+    poseCenter = c;
+    sourceRotation = raw;
+    poseRotation = raw.normalized();
+    posed = true;
+    object->setWorldTransform(btTransform(ToBt(poseRotation), ToBt(c)));
+    result.moved = true;
+    return result;
+}
+
+bool Collider::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
+                       Vector3& normal) const {
+    const Quaternion toShape = poseRotation.inverse();
+    Vector3 shapeNormal;
+    if (!RayInShapeFrame(toShape * (origin - poseCenter), toShape * direction, maxDistance, distance,
+                         shapeNormal))
+        return false;
+    normal = (poseRotation * shapeNormal).normalized();
+    return true;
+}
+
+int Collider::SafeLayer() {
+    const int layer = gameObject().layer;
+    if (layer < 0 || layer > 31) {
+        Report(kBadLayer,
+               "layer " + std::to_string(layer) + " is outside 0..31; ray masks count it as layer 0");
+        return 0;
+    }
+    Clear(kBadLayer);
+    return layer;
+}
+
+}  // namespace engine

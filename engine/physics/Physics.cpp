@@ -1,0 +1,13 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t layerMask, const Transform* ignoreTree) {
+    PhysicsWorld* world = PhysicsWorld::Instance;
+    return world && world->Raycast(origin, direction, hit, maxDistance, layerMask, ignoreTree);
+}
+
+}  // namespace engine

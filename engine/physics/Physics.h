@@ -1,0 +1,22 @@
+#pragma once
+// Physics queries for game code, answered by the engine's PhysicsWorld (PhysicsWorld::Instance).
+
+#include <cstdint>
+
+#include "engine/core/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Transform;
+
+class Physics {
+public:
+    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;  // a ray mask with every layer
+
+    // PhysicsWorld::Raycast on the engine's world; false when there is none.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                        std::uint32_t layerMask = kAllLayers, const Transform* ignoreTree = nullptr);
+};
+
+}  // namespace engine

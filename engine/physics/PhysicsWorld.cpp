@@ -1,0 +1,613 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using physics_detail::Finite;
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+PhysicsWorld* PhysicsWorld::Instance = nullptr;
+
+namespace {
+
+enum class Phase { Enter, Stay, Exit };
+
+// Two colliders that touched at the last pass, as they were then. `idA < idB` orders every list.
+struct Pair {
+    std::uint64_t idA = 0, idB = 0;  // the colliders' instanceIds
+    Weak<Collider> a, b;
+    Weak<Rigidbody> bodyA, bodyB;
+    std::uint64_t bodyIdA = 0, bodyIdB = 0;  // 0: that side has no body
+    bool trigger = false;
+    bool announced = false;  // its ENTER has gone out, so it owes an EXIT
+
+    auto key() const { return std::make_pair(idA, idB); }
+    bool SameKind(const Pair& o) const {
+        return key() == o.key() && bodyIdA == o.bodyIdA && bodyIdB == o.bodyIdB && trigger == o.trigger;
+    }
+};
+
+// One touching point, with A and B as the pair orders them.
+struct RawContact {
+    Vector3 onA, onB;  // world points on each surface
+    Vector3 normal;    // unit, from B toward A
+    float distance = 0;
+};
+
+struct Touch {
+    Pair pair;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+    std::vector<RawContact> contacts;
+};
+
+struct Pending {
+    Phase phase = Phase::Enter;
+    Pair pair;
+    std::vector<RawContact> contacts;
+    Vector3 velocityA, velocityB;  // units/s at collection
+};
+
+Vector3 VelocityOf(const Rigidbody* body) {
+    return body && Finite(body->velocity) ? body->velocity : Vector3::zero();
+}
+
+bool Callable(const Behaviour& b) {
+    return b.isActiveAndEnabled() && b.gameObject().activeInHierarchy();
+}
+
+// The receivers of one side, fixed before any of the pair's callbacks runs.
+std::vector<Weak<Behaviour>> Receivers(Collider& collider, Rigidbody* body) {
+    std::vector<Weak<Behaviour>> out;
+    auto add = [&out](const GameObject& go) {
+        for (const auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+    };
+    add(collider.gameObject());
+    if (body && &body->gameObject() != &collider.gameObject()) add(body->gameObject());
+    return out;
+}
+
+Collision CollisionFor(const Pending& ev, bool sideA, Collider& other) {
+    Collision c;
+    c.collider = &other;
+    c.gameObject = &other.gameObject();
+    c.contacts.reserve(ev.contacts.size());
+    for (const RawContact& p : ev.contacts)
+        c.contacts.push_back(sideA ? ContactPoint{p.onB, p.normal, p.distance}
+                                   : ContactPoint{p.onA, -p.normal, p.distance});
+    c.relativeVelocity = sideA ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
+    return c;
+}
+
+}  // namespace
+
+struct PhysicsWorld::State {
+    // Declared in construction order: Bullet's world goes first on destruction.
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+    std::vector<Collider*> colliders;  // live, in registration order
+    std::vector<Rigidbody*> bodies;    // live, in registration order
+    std::vector<Pair> pairs;           // touching as of the last pass (less those ended since), by key
+    std::vector<Pending> queue;        // callbacks collected, not yet delivered
+    bool delivering = false;
+    bool badStepReported = false;
+    bool badRayReported = false;
+
+    // Broadphase ray callback: Bullet culls by the tree of bounding boxes, each candidate gets the exact
+    // shape test. Bullet's own convex ray test is iterative and can be off by centimetres, and its
+    // answer for an origin inside a shape is unreliable, hence the shapes' own tests.
+    struct RayQuery : btBroadphaseRayCallback {
+        RayQuery(const Vector3& from, const Vector3& unitDirection, float reach, std::uint32_t mask,
+                 const Transform* ignore)
+            : origin(from),
+              direction(unitDirection),
+              maxDistance(reach),
+              layerMask(mask),
+              ignoreTree(ignore) {
+            const btVector3 d = ToBt(unitDirection);
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] =
+                    d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = reach;
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* c = object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
+            if (!c || !c->isLive()) return true;
+            if (!(layerMask & (1u << c->SafeLayer()))) return true;
+            if (ignoreTree && c->transform().IsChildOf(*ignoreTree)) return true;
+            float distance = 0;
+            Vector3 normal;
+            if (!c->Raycast(origin, direction, best ? bestDistance : maxDistance, distance, normal))
+                return true;
+            if (best && (distance > bestDistance ||
+                         (distance == bestDistance && c->instanceId() > best->instanceId())))
+                return true;
+            best = c;
+            bestDistance = distance;
+            bestNormal = normal;
+            return true;
+        }
+
+        Vector3 origin, direction;
+        float maxDistance;
+        std::uint32_t layerMask;
+        const Transform* ignoreTree;
+        Collider* best = nullptr;
+        float bestDistance = 0;
+        Vector3 bestNormal;
+    };
+
+    // Membership in Bullet's world. Colliders without a body are filed as static, asleep: Bullet
+    // then neither pairs two of them nor refreshes their boxes each pass (Sync does, when they move).
+    void File(Collider& c, bool withBody) {
+        btCollisionObject& o = *c.object;
+        int flags = o.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        flags |= withBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        SetTriggerFlag(o, c.isTrigger);
+        o.forceActivationState(withBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        const int group = withBody ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+        const int mask = withBody ? btBroadphaseProxy::AllFilter
+                                  : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+        world.addCollisionObject(&o, group, mask);
+        c.filedWithBody = withBody;
+    }
+
+    static void SetTriggerFlag(btCollisionObject& o, bool trigger) {
+        const int flags = o.getCollisionFlags();
+        const int want = trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                 : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (want != flags) o.setCollisionFlags(want);
+    }
+
+    // Copies every live collider's pose and size to Bullet. The pass also re-files colliders whose
+    // body or trigger flag changed, and leaves the boxes of colliders with a body to Bullet, which
+    // refreshes those itself. A query needs only poses, but all of them current: nothing says which
+    // transforms were written since (about half the cost of a ray at the race's scale).
+    void SyncAll(bool forPass) {
+        for (Collider* c : colliders) {
+            const Collider::SyncResult r = c->Sync();
+            btCollisionObject& o = *c->object;
+            if (r.reshaped)
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(),
+                                                                          &dispatcher);
+            if (!forPass) {
+                if (r.moved || r.reshaped) world.updateSingleAabb(&o);
+                continue;
+            }
+            const bool withBody = c->attachedRigidbody() != nullptr;
+            if (withBody != c->filedWithBody) {
+                world.removeCollisionObject(&o);
+                File(*c, withBody);
+                continue;
+            }
+            SetTriggerFlag(o, c->isTrigger);
+            if ((r.moved || r.reshaped) && !withBody) world.updateSingleAabb(&o);
+        }
+    }
+
+    void Integrate(float dt, const Vector3& gravity) {
+        for (Rigidbody* b : bodies) {
+            if (b->isKinematic) continue;
+            Vector3 v = b->SafeVelocity();
+            if (b->useGravity) v += gravity * dt;
+            b->velocity = v;
+            if (v != Vector3::zero()) b->transform().TranslateWorld(v * dt);
+        }
+    }
+
+    std::vector<Touch> Gather() {
+        std::vector<Touch> out;
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            auto* c0 = static_cast<Collider*>(m->getBody0()->getUserPointer());
+            auto* c1 = static_cast<Collider*>(m->getBody1()->getUserPointer());
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool flip = c1->instanceId() < c0->instanceId();
+            Collider* a = flip ? c1 : c0;
+            Collider* b = flip ? c0 : c1;
+            Touch t;
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                if (p.getDistance() > 0) continue;
+                const Vector3 on0 = FromBt(p.getPositionWorldOnA()), on1 = FromBt(p.getPositionWorldOnB());
+                const Vector3 n1to0 = FromBt(p.m_normalWorldOnB);
+                t.contacts.push_back(
+                    {flip ? on1 : on0, flip ? on0 : on1, flip ? -n1to0 : n1to0, p.getDistance()});
+            }
+            if (t.contacts.empty()) continue;
+            t.bodyA = a->attachedRigidbody();
+            t.bodyB = b->attachedRigidbody();
+            if ((!t.bodyA && !t.bodyB) || t.bodyA == t.bodyB) continue;
+            t.pair.idA = a->instanceId();
+            t.pair.idB = b->instanceId();
+            t.pair.a = a;
+            t.pair.b = b;
+            t.pair.bodyA = t.bodyA;
+            t.pair.bodyB = t.bodyB;
+            t.pair.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
+            t.pair.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
+            t.pair.trigger = a->isTrigger || b->isTrigger;
+            out.push_back(std::move(t));
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const Touch& x, const Touch& y) { return x.pair.key() < y.pair.key(); });
+        // Compound shapes could give one pair several manifolds; merge them.
+        std::vector<Touch> merged;
+        for (Touch& t : out) {
+            if (!merged.empty() && merged.back().pair.key() == t.pair.key()) {
+                auto& into = merged.back().contacts;
+                into.insert(into.end(), t.contacts.begin(), t.contacts.end());
+            } else {
+                merged.push_back(std::move(t));
+            }
+        }
+        return merged;
+    }
+
+    void PushOut(const std::vector<Touch>& touches) {
+        struct Push {
+            Rigidbody* body;
+            std::uint64_t bodyId, otherId;
+            Vector3 normal;  // unit, toward the pushed body
+            float depth;     // metres the body moves along `normal`
+        };
+        std::vector<Push> pushes;
+        for (const Touch& t : touches) {
+            if (t.pair.trigger) continue;
+            const RawContact& deepest = *std::min_element(
+                t.contacts.begin(), t.contacts.end(),
+                [](const RawContact& x, const RawContact& y) { return x.distance < y.distance; });
+            if (!(deepest.distance < 0)) continue;
+            auto push = [&](Rigidbody* me, Rigidbody* other, const Vector3& towardMe, std::uint64_t otherId) {
+                if (!me || me->isKinematic) return;
+                float share = 1;
+                if (other && !other->isKinematic) {
+                    const float mine = me->SafeMass(), theirs = other->SafeMass();
+                    share = theirs / (mine + theirs);
+                }
+                pushes.push_back({me, me->instanceId(), otherId, towardMe, -deepest.distance * share});
+            };
+            push(t.bodyA, t.bodyB, deepest.normal, t.pair.idB);
+            push(t.bodyB, t.bodyA, -deepest.normal, t.pair.idA);
+        }
+        if (pushes.empty()) return;
+        // A body whose several colliders all press into one collider moves once, by the deepest.
+        std::sort(pushes.begin(), pushes.end(), [](const Push& x, const Push& y) {
+            return std::tie(x.bodyId, x.otherId, y.depth) < std::tie(y.bodyId, y.otherId, x.depth);
+        });
+        for (size_t i = 0; i < pushes.size();) {
+            Rigidbody* body = pushes[i].body;
+            Vector3 delta;
+            size_t end = i;
+            for (std::uint64_t lastOther = 0; end < pushes.size() && pushes[end].body == body; ++end) {
+                if (end > i && pushes[end].otherId == lastOther) continue;
+                lastOther = pushes[end].otherId;
+                delta += pushes[end].normal * pushes[end].depth;
+            }
+            body->transform().TranslateWorld(delta);
+            for (size_t k = i; k < end; ++k) {
+                const float into = Vector3::Dot(body->velocity, pushes[k].normal);
+                if (into < 0) body->velocity -= pushes[k].normal * into;
+            }
+            i = end;
+        }
+    }
+
+    static Pending ExitOf(const Pair& p) {
+        return {Phase::Exit, p, {}, VelocityOf(p.bodyA.get()), VelocityOf(p.bodyB.get())};
+    }
+
+    static Pending EventOf(Phase phase, const Touch& t) {
+        return {phase, t.pair, t.contacts, VelocityOf(t.bodyA), VelocityOf(t.bodyB)};
+    }
+
+    // Compares the pairs touching now with the last pass's and queues the callbacks.
+    void Diff(std::vector<Touch>& touches) {
+        std::vector<Pair> next;
+        next.reserve(touches.size());
+        std::vector<Pending> exits, enters, stays;
+        size_t i = 0, j = 0;
+        while (i < pairs.size() || j < touches.size()) {
+            const bool oldOnly =
+                j == touches.size() || (i < pairs.size() && pairs[i].key() < touches[j].pair.key());
+            const bool newOnly = !oldOnly && (i == pairs.size() || touches[j].pair.key() < pairs[i].key());
+            if (oldOnly) {
+                if (pairs[i].announced) exits.push_back(ExitOf(pairs[i]));
+                ++i;
+                continue;
+            }
+            Touch& t = touches[j++];
+            if (newOnly) {
+                enters.push_back(EventOf(Phase::Enter, t));
+            } else {
+                const Pair& old = pairs[i++];
+                if (old.SameKind(t.pair) && old.announced) {
+                    t.pair.announced = true;
+                    stays.push_back(EventOf(Phase::Stay, t));
+                } else {
+                    if (old.announced) exits.push_back(ExitOf(old));
+                    enters.push_back(EventOf(Phase::Enter, t));
+                }
+            }
+            next.push_back(t.pair);
+        }
+        pairs = std::move(next);
+        for (auto* group : {&exits, &enters, &stays})
+            for (Pending& p : *group) queue.push_back(std::move(p));
+    }
+
+    Pair* Find(const Pair& p) {
+        auto it = std::lower_bound(
+            pairs.begin(), pairs.end(), p.key(),
+            [](const Pair& x, const std::pair<std::uint64_t, std::uint64_t>& k) { return x.key() < k; });
+        return it != pairs.end() && it->key() == p.key() ? &*it : nullptr;
+    }
+
+    // Ends the pairs `involves` picks: an announced one owes its exit, the others go silently.
+    template <class Pred>
+    void EndPairs(Pred involves, bool withExits) {
+        std::vector<Pair> kept;
+        kept.reserve(pairs.size());
+        for (Pair& p : pairs) {
+            if (!involves(p))
+                kept.push_back(std::move(p));
+            else if (withExits && p.announced)
+                queue.push_back(ExitOf(p));
+        }
+        pairs = std::move(kept);
+    }
+
+    // Delivers the queue, including what the callbacks add to it. Re-entered from a callback (a
+    // collider going unlive), it returns at once and the outer loop delivers what was added.
+    void Deliver() {
+        if (delivering) return;
+        delivering = true;
+        struct Done {
+            State& s;
+            ~Done() {
+                s.queue.clear();
+                s.delivering = false;
+            }
+        } done{*this};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            Pending ev = std::move(queue[i]);
+            DeliverOne(ev);
+        }
+    }
+
+    void DeliverOne(const Pending& ev) {
+        if (ev.phase != Phase::Exit) {
+            Pair* current = Find(ev.pair);
+            if (!current || !current->SameKind(ev.pair)) return;
+            if (ev.phase == Phase::Enter) current->announced = true;
+        }
+        Collider* a = ev.pair.a.get();
+        Collider* b = ev.pair.b.get();
+        if (!a || !b) return;
+        const std::vector<Weak<Behaviour>> toA = Receivers(*a, ev.pair.bodyA.get());
+        const std::vector<Weak<Behaviour>> toB = Receivers(*b, ev.pair.bodyB.get());
+        Call(ev, toA, true);
+        Call(ev, toB, false);
+    }
+
+    static void Call(const Pending& ev, const std::vector<Weak<Behaviour>>& receivers, bool sideA) {
+        const Weak<Collider>& otherRef = sideA ? ev.pair.b : ev.pair.a;
+        std::optional<Collision> collision;
+        for (const Weak<Behaviour>& r : receivers) {
+            Behaviour* target = r.get();
+            Collider* other = otherRef.get();
+            if (!target || !other || !Callable(*target)) continue;
+            if (ev.pair.trigger) {
+                switch (ev.phase) {
+                    case Phase::Enter:
+                        target->OnTriggerEnter(*other);
+                        break;
+                    case Phase::Stay:
+                        target->OnTriggerStay(*other);
+                        break;
+                    case Phase::Exit:
+                        target->OnTriggerExit(*other);
+                        break;
+                }
+                continue;
+            }
+            if (!collision) collision = CollisionFor(ev, sideA, *other);
+            switch (ev.phase) {
+                case Phase::Enter:
+                    target->OnCollisionEnter(*collision);
+                    break;
+                case Phase::Stay:
+                    target->OnCollisionStay(*collision);
+                    break;
+                case Phase::Exit:
+                    target->OnCollisionExit(*collision);
+                    break;
+            }
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Life
+
+PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
+    if (Instance)
+        Log::Warning("physics", "a second PhysicsWorld replaces the first as PhysicsWorld::Instance");
+    Instance = this;
+    state->world.setForceUpdateAllAabbs(false);
+    if (!Engine::Instance) return;
+    for (const auto& go : Engine::Instance->objects())
+        for (const auto& c : go->components()) {
+            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->componentActive)
+                Register(*body);
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->wantsWorld()) Register(*col);
+        }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : state->colliders) {
+        state->world.removeCollisionObject(c->object.get());
+        c->world = nullptr;
+    }
+    for (Rigidbody* b : state->bodies) b->world = nullptr;
+    if (Instance == this) Instance = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Membership
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.world) return;
+    if (!collider.object) {
+        collider.object = std::make_unique<btCollisionObject>();
+        collider.object->setUserPointer(&collider);
+    }
+    collider.Sync();
+    state->File(collider, collider.attachedRigidbody() != nullptr);
+    collider.world = this;
+    state->colliders.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider.world != this) return;
+    const std::uint64_t id = collider.instanceId();
+    state->EndPairs([id](const Pair& p) { return p.idA == id || p.idB == id; }, true);
+    state->world.removeCollisionObject(collider.object.get());
+    std::erase(state->colliders, &collider);
+    collider.world = nullptr;
+    state->Deliver();
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+    if (collider.world != this) return;
+    const std::uint64_t id = collider.instanceId();
+    state->EndPairs([id](const Pair& p) { return p.idA == id || p.idB == id; }, false);
+    state->world.removeCollisionObject(collider.object.get());
+    std::erase(state->colliders, &collider);
+    collider.world = nullptr;
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    if (body.world) return;
+    body.world = this;
+    state->bodies.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    if (body.world != this) return;
+    const std::uint64_t id = body.instanceId();
+    state->EndPairs([id](const Pair& p) { return p.bodyIdA == id || p.bodyIdB == id; }, true);
+    std::erase(state->bodies, &body);
+    body.world = nullptr;
+    state->Deliver();
+}
+
+void PhysicsWorld::Forget(Rigidbody& body) {
+    if (body.world != this) return;
+    const std::uint64_t id = body.instanceId();
+    state->EndPairs([id](const Pair& p) { return p.bodyIdA == id || p.bodyIdB == id; }, false);
+    std::erase(state->bodies, &body);
+    body.world = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pass
+
+void PhysicsWorld::OnFixedStep(float stepSeconds) {
+    State& s = *state;
+    float dt = stepSeconds;
+    if (!std::isfinite(dt) || dt < 0) {
+        if (!s.badStepReported)
+            Log::Warning("physics", "fixed step " + std::to_string(dt) + " s is not valid; bodies stay put");
+        s.badStepReported = true;
+        dt = 0;
+    } else {
+        s.badStepReported = false;
+    }
+    s.Integrate(dt, gravity);
+    s.SyncAll(true);
+    // Points left in a manifold from the last pass linger until they drift past Bullet's breaking
+    // threshold, which delayed exits by several steps; every pass starts from none.
+    for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
+        s.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    s.world.performDiscreteCollisionDetection();
+    std::vector<Touch> touches = s.Gather();
+    s.PushOut(touches);
+    s.Diff(touches);
+    s.Deliver();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask, const Transform* ignoreTree) {
+    State& s = *state;
+    const float length = direction.magnitude();
+    if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
+        maxDistance < 0) {
+        if (!s.badRayReported)
+            Log::Warning("physics",
+                         "ray cast with a non-finite origin, a zero or non-finite direction or a "
+                         "negative distance; it hits nothing");
+        s.badRayReported = true;
+        return false;
+    }
+    s.badRayReported = false;
+    const float reach = std::min(maxDistance, kMaxRayDistance);
+    const Vector3 unit = direction / length;
+    s.SyncAll(false);
+    State::RayQuery query(origin, unit, reach, layerMask, ignoreTree);
+    s.broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
+    if (!query.best) return false;
+    hit.collider = query.best;
+    hit.distance = query.bestDistance;
+    hit.point = origin + unit * query.bestDistance;
+    hit.normal = query.bestNormal;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inspection
+
+int PhysicsWorld::liveColliderCount() const {
+    return static_cast<int>(state->colliders.size());
+}
+int PhysicsWorld::liveBodyCount() const {
+    return static_cast<int>(state->bodies.size());
+}
+int PhysicsWorld::touchingPairCount() const {
+    return static_cast<int>(state->pairs.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Drives widgets the way a player would, for tests and tools: by object name or by window position.
+//
+// Contract:
+// - Every press goes through the input queue and the EventSystem's own hit test, so a widget covered
+//   by another, hidden, or of no size cannot be clicked. The input is routed at once (the queue is
+//   drained by EventSystem::ProcessQueued before the call returns, with anything already waiting
+//   routed first); frame-deferred effects of the click (destroys, scene loads) still wait for
+//   the next frame's end.
+// - Objects are looked up by name: the first one active in the hierarchy, else the first of that
+//   name (which then reads as hidden).
+// - A call that cannot act returns false (or an empty string) and logs why under "ui" at Info
+//   level: a test reads the reason in the log, and a missing widget is not a game error.
+// - Positions are window pixels, origin top-left. The default pointer is finger 0.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/InputQueue.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class EventSystem;
+class GameObject;
+
+class UiDriver {
+public:
+    UiDriver() = delete;
+    static constexpr int kPointerId = 0;
+
+    // By name.
+    // Clicks the centre of the named widget. False when it is missing, hidden, of no size, outside a
+    // canvas, off the window, or something else takes the hit there (the hit must be the widget or
+    // inside it).
+    static bool Click(std::string_view objectName);
+    // The named object's Text, else the first Text under it (a button's label); empty when none.
+    static std::string TextOf(std::string_view objectName);
+    // An object of that name is active in the hierarchy.
+    static bool IsActive(std::string_view objectName);
+    // The object Click would use, or null.
+    static GameObject* Find(std::string_view objectName);
+    // The centre of the named widget in window pixels; false when it has no rect on a canvas.
+    static bool CentreOf(std::string_view objectName, Vector2& pixels);
+
+    // By position. Each returns whether a hittable widget was under the point (false, and nothing
+    // routed, when there is no EventSystem).
+    static bool PressAt(float x, float y, int pointerId = kPointerId);
+    static bool MoveTo(float x, float y, int pointerId = kPointerId);
+    static bool ReleaseAt(float x, float y, int pointerId = kPointerId);
+    static bool ClickAt(float x, float y, int pointerId = kPointerId);
+
+private:
+    static EventSystem* System();
+    static bool Route(PointerInput::Kind kind, float x, float y, int pointerId);
+};
+
+}  // namespace engine

@@ -2,6 +2,7 @@
 // The command line of cardrive.
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,14 @@ struct Options {
     int frames = 60;                   // frames to run headless (one second's worth at 60 Hz)
     std::filesystem::path dataDir;     // empty: the player's data folder
     bool help = false;
+
+    // A whole race driven by the autopilot (with --headless).
+    bool autopilot = false;
+    int map = 0;                       // 0..2
+    int mode = 0;                      // 0 One, 1 Two, 2 Timer, 3 No
+    int car = 0;                       // 0..10
+    float seconds = 120;               // game seconds before the run is stopped
+    std::uint32_t seed = 1;            // the dice of the whole run
 
     // Parses argv (without the program name). On a bad command line returns nothing and sets `error`.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

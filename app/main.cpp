@@ -1,13 +1,17 @@
-// cardrive: the game. Until the window lands, it runs headless: the start scene and the scene it
-// opens, for a number of frames, with the real saved data.
+// cardrive: the game. Until the window lands, it runs headless: either the start scene and the
+// scene it opens for a number of frames, with the real saved data, or a whole race driven by the
+// autopilot.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/HeadlessRace.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,6 +33,8 @@ int RunHeadless(const Options& options) {
     engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
     engine.AddSystem(std::make_unique<engine::EventSystem>());
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    // Headless runs are silent by design: sounds play on the null device, so they still end.
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
 
     content::RegisterContent();
     if (!engine.LoadSceneNow(0)) return 1;
@@ -51,6 +57,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(Options::Usage(), stdout);
+        return 0;
+    }
+    if (options->headless && options->autopilot) {
+        std::puts(RunHeadlessRace(*options).Json().c_str());
         return 0;
     }
     if (options->headless) return RunHeadless(*options);

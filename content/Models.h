@@ -1,6 +1,5 @@
 #pragma once
-// The car models and traffic templates. The models here are simple stand-ins with the parts the
-// catalogue reads (a paintable body); the race and the window fill in the rest.
+// The car models and traffic templates the start scene hands to the game.
 
 #include <memory>
 #include <vector>
@@ -11,11 +10,9 @@
 namespace content {
 
 constexpr int kCarModelCount = 11;
-constexpr int kTrafficTemplateCount = 8;
 
-// New templates on every call: one per car id, and the traffic types. The start scene wires
-// them into its GameContext, which keeps them for the rest of the process.
+// New templates on every call: one per car id (car 6 is the motorbike). The start scene wires them
+// into its GameContext, which keeps them for the rest of the process.
 std::vector<engine::Prefab<PlayShare>> CarModels();
-std::vector<std::shared_ptr<engine::Template>> TrafficTemplates();
 
 }  // namespace content

@@ -1,8 +1,14 @@
 #include "content/Scenes.h"
 
+#include <string>
+
 #include "content/Models.h"
+#include "content/race/RaceScene.h"
+#include "content/sounds/Sounds.h"
+#include "content/race/TrafficModels.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "game/core/GameContext.h"
 #include "game/core/LoadLevelUnDestroy.h"
@@ -18,11 +24,13 @@ public:
 };
 
 void BuildStartScene() {
+    // The context runs before the guard: on a second load it must still thaw time in its own Awake
+    // before the guard (or itself) removes the copy, and a destroyed object awakes nothing more.
     engine::GameObject* context = engine::GameObject::Create("GameContext");
-    context->AddComponent<LoadLevelUnDestroy>();
     auto* gameContext = context->AddComponent<GameContext>();
     gameContext->carModels = CarModels();
     gameContext->ais = TrafficTemplates();
+    context->AddComponent<LoadLevelUnDestroy>();
 
     engine::GameObject::Create("Loader")->AddComponent<StartLoader>();
 }
@@ -35,8 +43,12 @@ void BuildGarageScene() {
 }  // namespace
 
 void RegisterContent() {
+    RegisterSounds();
+    engine::Resources::Register("PoliceCar", [] { return PoliceCarTemplate(); });
     engine::SceneManager::Register(kStartScene, BuildStartScene);
     engine::SceneManager::Register(kGarageScene, BuildGarageScene);
+    for (int map = 0; map < 3; ++map)
+        engine::SceneManager::Register("Play" + std::to_string(map), [map] { BuildRaceScene(map); });
 }
 
 }  // namespace content

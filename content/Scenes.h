@@ -9,7 +9,8 @@ namespace content {
 constexpr const char* kStartScene = "Start";
 constexpr const char* kGarageScene = "Garage";
 
-// Registers every scene and resource with the engine's current process scope.
+// Registers every scene (build order: the start scene, the garage, the race scenes "Play0".."Play2")
+// and every resource (the sounds, the police car) with the engine's current process scope.
 void RegisterContent();
 
 }  // namespace content

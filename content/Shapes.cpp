@@ -1,5 +1,8 @@
 #include "content/Shapes.h"
 
+#include <cmath>
+
+#include "engine/core/Mathf.h"
 #include "engine/core/MeshRenderer.h"
 
 namespace content {
@@ -27,6 +30,63 @@ std::shared_ptr<engine::Mesh> BoxMesh(const Vector3& size) {
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
     }
     return mesh;
+}
+
+std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width, int sides) {
+    auto mesh = std::make_shared<engine::Mesh>("Wheel");
+    const float hw = width * 0.5f;
+    auto ring = [&](int i) {
+        float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);
+        return Vector3{0, std::cos(a) * radius, std::sin(a) * radius};
+    };
+    auto push = [&](const Vector3& p, const Vector3& n) {
+        mesh->vertices.push_back(p);
+        mesh->normals.push_back(n);
+        mesh->uv.push_back({0, 0});
+        return static_cast<std::uint32_t>(mesh->vertices.size() - 1);
+    };
+    for (int i = 0; i < sides; ++i) {
+        Vector3 a = ring(i), b = ring(i + 1);
+        Vector3 n = (a + b).normalized();
+        std::uint32_t v0 = push({-hw, a.y, a.z}, n), v1 = push({hw, a.y, a.z}, n);
+        std::uint32_t v2 = push({hw, b.y, b.z}, n), v3 = push({-hw, b.y, b.z}, n);
+        for (std::uint32_t k : {v0, v1, v2, v0, v2, v3}) mesh->indices.push_back(k);
+        for (float side : {-1.0f, 1.0f}) {
+            Vector3 n2{side, 0, 0};
+            std::uint32_t c = push({side * hw, 0, 0}, n2);
+            std::uint32_t p0 = push({side * hw, a.y, a.z}, n2), p1 = push({side * hw, b.y, b.z}, n2);
+            if (side > 0) {
+                for (std::uint32_t k : {c, p0, p1}) mesh->indices.push_back(k);
+            } else {
+                for (std::uint32_t k : {c, p1, p0}) mesh->indices.push_back(k);
+            }
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> WedgeMesh(const Vector3& size, float frontInset, float backInset) {
+    auto mesh = BoxMesh(size);
+    const float top = size.y * 0.5f - 1e-4f;
+    for (Vector3& v : mesh->vertices) {
+        if (v.y < top) continue;
+        if (v.z > 0) v.z -= frontInset;
+        else v.z += backInset;
+    }
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> GlowMaterial(const char* name, const engine::Color& color) {
+    auto material = std::make_shared<engine::Material>(name, "Emissive");
+    material->SetColor("_DiffuseColor", color);
+    material->SetColor("_EmissionColor", color);
+    return material;
+}
+
+engine::GameObject* AddNode(engine::GameObject& parent, const char* name, const Vector3& localPosition) {
+    engine::GameObject* node = engine::GameObject::Create(name, &parent.transform());
+    node->transform().localPosition = localPosition;
+    return node;
 }
 
 std::shared_ptr<engine::Material> PaintMaterial(const char* name, const engine::Color& color) {

@@ -12,9 +12,17 @@ namespace content {
 
 // A box of `size` centred on the origin, with flat normals.
 std::shared_ptr<engine::Mesh> BoxMesh(const engine::Vector3& size);
+// A cylinder of `radius` and `width` whose axis is the local x axis (a wheel), `sides` around.
+std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width, int sides = 12);
+// A wedge: a box whose top face is pulled in by `topInset` at the front and back (a cabin, a nose).
+std::shared_ptr<engine::Mesh> WedgeMesh(const engine::Vector3& size, float frontInset, float backInset);
 // A lit material whose "_DiffuseColor" is `color`.
 std::shared_ptr<engine::Material> PaintMaterial(const char* name, const engine::Color& color);
+// A material that glows with `color` (lamps, beacons, flames): drawn unlit.
+std::shared_ptr<engine::Material> GlowMaterial(const char* name, const engine::Color& color);
 // A child of `parent` that draws `mesh` with `material` at a local position.
+// An empty child of `parent` at a local position: a mount, a pivot, a holder of parts.
+engine::GameObject* AddNode(engine::GameObject& parent, const char* name, const engine::Vector3& localPosition);
 engine::GameObject* AddPart(engine::GameObject& parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
                             const std::shared_ptr<engine::Material>& material,
                             const engine::Vector3& localPosition);

@@ -1,6 +1,7 @@
 #pragma once
-// The race controller's run state. One instance for the process (created by start-up); every field
-// lives across scenes. The race operations that drive these fields arrive with the race itself.
+// The race controller: the state of the current run and the operations the world, the HUD and the
+// screens call when something happens. One instance for the process (created by start-up); every
+// field lives across scenes.
 
 #include <string>
 #include <vector>
@@ -54,4 +55,30 @@ public:
     int currentCameraParentIndex = 0;
     engine::Transform* tran = nullptr;  // the current camera mount
     engine::Vector3 follow3;            // the scene's own camera mount (view 2)
+
+    // Race set-up and the per-step update (called by GamePlay).
+    void InitPlayer();
+    void GameUpdate(float dt);
+    // Events.
+    void UpdateScore();
+    void CarTimeOver();
+    void CarCollisionOver(engine::GameObject* obj = nullptr);
+    void CarFull(bool b);
+    void CarHorn();
+    void SetCarRearLight(bool b);
+    // Camera views.
+    void SetCameraParent();
+    void SetCameraParent(int index);
+    void SetCarBodyRotate(int index);
+    void ChangeCameraPosition(float dt);
+    // HUD figures and the Timer mode's clock.
+    void UpdateCurrentSpeed();
+    void UpdateDistance(float dt);
+    void UpdateTime(float dt);
+    void HighSpeedOnce(float dt);
+    // After the end of a run.
+    void StartGame();
+    void CotinueGame();
+    void LoadMaps() {}
+    void GameOver() {}
 };

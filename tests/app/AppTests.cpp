@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct ProcessRun {
     int exitCode = -1;
     std::string out, err;
 };
@@ -42,12 +42,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs cardrive with `args` through the shell, `envPrefix` before it (e.g. "env -u DISPLAY").
-    Run Cardrive(const std::string& args, const std::string& envPrefix = "") {
+    ProcessRun Cardrive(const std::string& args, const std::string& envPrefix = "") {
         fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         std::string cmd = envPrefix + " '" CARDRIVE_BIN "' " + args + " >'" + out.string() + "' 2>'" +
                           err.string() + "'";
         int status = std::system(cmd.c_str());
-        Run r;
+        ProcessRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = ReadFile(out);
         r.err = ReadFile(err);
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(AppTest, HeadlessRunOnAFreshDataDirSavesTheStartingRecords) {
     fs::path data = dir / "data";
-    Run r = Cardrive("--headless --frames 30 --data-dir '" + data.string() + "'");
+    ProcessRun r = Cardrive("--headless --frames 30 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("scene \"Garage\""), std::string::npos) << r.out;
     EXPECT_EQ(CountLines(r.err, "error"), 0) << r.err;
@@ -86,7 +86,7 @@ TEST_F(AppTest, DamagedSavedDataIsKeptAsideAndTheGameStartsFresh) {
     const std::string garbage(4096, 'x');
     std::ofstream(data / engine::KeyValueStore::kFileName, std::ios::binary) << garbage;
 
-    Run r = Cardrive("--headless --frames 5 --data-dir '" + data.string() + "'");
+    ProcessRun r = Cardrive("--headless --frames 5 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountLines(r.err, "error [storage]"), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "error"), 1) << r.err;
@@ -108,7 +108,7 @@ TEST_F(AppTest, DamagedSavedDataIsKeptAsideAndTheGameStartsFresh) {
 }
 
 TEST_F(AppTest, WithoutADisplaySaysHowToRunHeadless) {
-    Run r = Cardrive("--data-dir '" + (dir / "data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    ProcessRun r = Cardrive("--data-dir '" + (dir / "data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("cardrive --headless"), std::string::npos) << r.err;
@@ -117,7 +117,7 @@ TEST_F(AppTest, WithoutADisplaySaysHowToRunHeadless) {
 TEST_F(AppTest, BadCommandLinesAreRefusedWithUsage) {
     for (const char* args : {"--frames", "--headless --frames 0", "--headless --frames 3x", "--bogus",
                              "--data-dir"}) {
-        Run r = Cardrive(args);
+        ProcessRun r = Cardrive(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.err.find("usage: cardrive"), std::string::npos) << args;
     }

@@ -1,0 +1,212 @@
+#include "content/race/RaceScene.h"
+
+#include <string>
+
+#include "content/Shapes.h"
+#include "content/race/FollowCar.h"
+#include "content/race/Layers.h"
+#include "content/race/MapLayout.h"
+#include "content/race/RaceScreens.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/GamePlay.h"
+#include "game/vehicle/SoundManager.h"
+#include "game/world/AddTime.h"
+#include "game/world/PoolW.h"
+#include "game/world/RoadSetting.h"
+#include "game/world/SpawnCar.h"
+#include "game/world/SpawnParent.h"
+#include "game/world/SpawnTime.h"
+#include "game/world/TriggerHideCar.h"
+#include "game/world/TriggerNextRoad.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kSpawnAhead = 100;   // the spawner row rides this far ahead of the car
+constexpr float kHideBehind = -30;   // the hide trigger rides this far behind
+constexpr int kStartLane = 2;        // the car starts in lane Three
+
+// A trigger volume standing on the road at `at`, its box raised by half its height: objects placed
+// at the volume's own position (a spawner's cars) then stand on the road too.
+GameObject* Volume(GameObject& parent, const char* name, const Vector3& at, const Vector3& size) {
+    GameObject* volume = AddNode(parent, name, at);
+    volume->layer = kLayerTriggers;
+    auto* box = volume->AddComponent<engine::BoxCollider>();
+    box->center = {0, size.y * 0.5f, 0};
+    box->size = size;
+    box->isTrigger = true;
+    return volume;
+}
+
+// A small deterministic hash, so every segment's scenery differs but never changes between runs.
+float Hash01(int a, int b) {
+    unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int index) {
+    const float len = layout.segmentLength;
+    const float edge = layout.wallX + 3.0f;
+    if (mapId == 0) {  // trees and hedges along a green verge
+        auto leaf = PaintMaterial("Leaves", Color::FromBytes(46, 110, 48));
+        auto trunk = PaintMaterial("Trunk", Color::FromBytes(92, 64, 40));
+        for (int k = 0; k < 8; ++k) {
+            float side = k % 2 ? 1.0f : -1.0f;
+            float z = -len * 0.5f + len * (static_cast<float>(k) + Hash01(index, k)) / 8.0f;
+            float x = side * (edge + 4.0f + 10.0f * Hash01(k, index));
+            float h = 4.0f + 4.0f * Hash01(index * 7, k);
+            AddPart(segment, "Trunk", BoxMesh({0.4f, h * 0.4f, 0.4f}), trunk, {x, h * 0.2f, z});
+            AddPart(segment, "Crown", WedgeMesh({2.6f, h * 0.7f, 2.6f}, 0.9f, 0.9f), leaf, {x, h * 0.75f, z});
+        }
+    } else if (mapId == 1) {  // cacti, rocks and a far mesa
+        auto cactus = PaintMaterial("Cactus", Color::FromBytes(70, 120, 60));
+        auto rock = PaintMaterial("Rock", Color::FromBytes(150, 96, 62));
+        for (int k = 0; k < 6; ++k) {
+            float side = k % 2 ? 1.0f : -1.0f;
+            float z = -len * 0.5f + len * (static_cast<float>(k) + Hash01(index, k)) / 6.0f;
+            float x = side * (edge + 3.0f + 16.0f * Hash01(k, index));
+            if (Hash01(index, k * 3) > 0.5f)
+                AddPart(segment, "Cactus", BoxMesh({0.5f, 3.2f, 0.5f}), cactus, {x, 1.6f, z});
+            else
+                AddPart(segment, "Rock", WedgeMesh({3.0f, 1.6f, 2.4f}, 0.8f, 0.6f), rock, {x, 0.8f, z});
+        }
+        float side = index % 2 ? 1.0f : -1.0f;
+        AddPart(segment, "Mesa", WedgeMesh({30.0f, 22.0f, 60.0f}, 8.0f, 8.0f), rock, {side * 110.0f, 11.0f, 0});
+    } else {  // towers and street lamps in the night
+        auto tower = PaintMaterial("Tower", Color::FromBytes(46, 50, 62));
+        auto window = GlowMaterial("Windows", Color::FromBytes(255, 214, 130));
+        auto lamp = GlowMaterial("StreetLamp", Color::FromBytes(255, 200, 120));
+        auto pole = PaintMaterial("Pole", Color::FromBytes(70, 72, 80));
+        for (int k = 0; k < 4; ++k) {
+            float side = k % 2 ? 1.0f : -1.0f;
+            float z = -len * 0.5f + len * (static_cast<float>(k) + 0.5f) / 4.0f;
+            float h = 18.0f + 40.0f * Hash01(index, k);
+            float x = side * (edge + 12.0f);
+            AddPart(segment, "Tower", BoxMesh({14.0f, h, 16.0f}), tower, {x, h * 0.5f, z});
+            AddPart(segment, "Windows", BoxMesh({14.2f, h * 0.8f, 2.0f}), window, {x, h * 0.5f, z + 4.0f});
+            AddPart(segment, "Pole", BoxMesh({0.2f, 7.0f, 0.2f}), pole, {side * (layout.wallX + 0.8f), 3.5f, z});
+            AddPart(segment, "Lamp", BoxMesh({1.2f, 0.25f, 0.5f}), lamp, {side * (layout.wallX - 0.2f), 7.0f, z});
+        }
+    }
+}
+
+GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int index) {
+    const float len = layout.segmentLength;
+    std::string name = "Road" + std::to_string(index);
+    GameObject* segment = AddNode(road, name.c_str(), {0, 0, (static_cast<float>(index) - 1.0f) * len});
+    const float width = layout.wallX * 2.0f;
+    AddPart(*segment, "Ground", BoxMesh({400.0f, 0.1f, len}), PaintMaterial("Ground", layout.groundColor),
+            {0, -0.12f, 0});
+    AddPart(*segment, "Asphalt", BoxMesh({width + 1.0f, 0.1f, len}), PaintMaterial("Asphalt", layout.roadColor),
+            {0, -0.05f, 0});
+
+    // Dashed lane lines between lanes, solid lines at the edges: the dashes are what sell the speed.
+    auto paint = PaintMaterial("LinePaint", Color::FromBytes(235, 235, 225));
+    auto dash = BoxMesh({0.15f, 0.02f, 3.0f});
+    for (int lane = 0; lane < 3; ++lane) {
+        float x = (layout.laneX[static_cast<size_t>(lane)] + layout.laneX[static_cast<size_t>(lane) + 1]) * 0.5f;
+        for (float z = -len * 0.5f + 2.0f; z < len * 0.5f; z += 9.0f) AddPart(*segment, "Dash", dash, paint, {x, 0.01f, z});
+    }
+    for (float side : {-1.0f, 1.0f})
+        AddPart(*segment, "EdgeLine", BoxMesh({0.2f, 0.02f, len}), paint, {side * (width * 0.5f - 0.4f), 0.01f, 0});
+
+    // The walls stop the car; their tag is what the car's contact rule reads.
+    auto barrier = PaintMaterial("Barrier", Color::FromBytes(190, 190, 196));
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* wall = AddPart(*segment, side < 0 ? "WallL" : "WallR", BoxMesh({0.6f, 1.0f, len}), barrier,
+                                   {side * (layout.wallX + 0.3f), 0.5f, 0});
+        wall->tag = "Wall";
+        wall->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.0f, len};
+    }
+    Volume(*segment, "NextRoad", {0, 0, 0}, {width, 2.0f, 1.0f})->AddComponent<TriggerNextRoad>();
+    AddScenery(*segment, layout, mapId, index);
+    return segment;
+}
+
+std::shared_ptr<engine::Template> TimePickupTemplate() {
+    return std::make_shared<engine::Template>("AddTime", [](GameObject& root) {
+        root.tag = "AddTime";
+        root.layer = kLayerTriggers;
+        auto glow = GlowMaterial("TimeGate", Color::FromBytes(80, 230, 120));
+        AddPart(root, "Ring", BoxMesh({3.0f, 0.2f, 3.0f}), glow, {0, 0.05f, 0});
+        AddPart(root, "Post", BoxMesh({0.2f, 2.4f, 0.2f}), glow, {-1.5f, 1.2f, 0});
+        AddPart(root, "Post", BoxMesh({0.2f, 2.4f, 0.2f}), glow, {1.5f, 1.2f, 0});
+        auto* box = root.AddComponent<engine::BoxCollider>();
+        box->center = {0, 1.0f, 0};
+        box->size = {3.0f, 2.0f, 3.0f};
+        box->isTrigger = true;
+        root.AddComponent<AddTime>();
+    });
+}
+
+}  // namespace
+
+void BuildRaceScene(int mapId) {
+    const MapLayout& layout = LayoutOf(mapId);
+    const float startX = layout.laneX[kStartLane];
+
+    // The road loop.
+    GameObject* road = GameObject::Create("Road");
+    auto* roadSetting = road->AddComponent<RoadSetting>();
+    for (int i = 0; i < layout.segmentCount; ++i) roadSetting->roads.push_back(Segment(*road, layout, mapId, i));
+    roadSetting->roadWay.assign(layout.laneX.begin(), layout.laneX.end());
+    roadSetting->distance = layout.loopDistance();
+    roadSetting->b = false;
+
+    // The spawner row (carried 100 ahead by the race controller) and the time pickups riding with it.
+    GameObject* row = GameObject::Create("SpawnParent");
+    row->transform().localPosition = {startX, 0, kSpawnAhead};
+    for (int lane = 0; lane < 4; ++lane) {
+        std::string name = "Spawn" + std::to_string(lane);
+        GameObject* spawner = Volume(*row, name.c_str(), {layout.laneX[static_cast<size_t>(lane)] - startX, 0, 0},
+                                     {2.6f, 2.0f, 14.0f});
+        spawner->AddComponent<SpawnCar>()->way = static_cast<Way>(lane);
+    }
+    auto* spawnParent = row->AddComponent<SpawnParent>();
+    GameObject* timeSpawner = AddNode(*row, "SpawnTime", {0, 0, 0});
+    auto* spawnTime = timeSpawner->AddComponent<SpawnTime>();
+    spawnTime->addTime = TimePickupTemplate();
+    spawnTime->SetEnabled(false);  // enables itself in the Timer mode
+
+    // Passed traffic goes back to the pool here.
+    GameObject* hide = Volume(*GameObject::Create("HideTrigger"), "Volume", {0, 0, 0},
+                              {layout.wallX * 2.0f + 6.0f, 4.0f, 4.0f});
+    hide->AddComponent<TriggerHideCar>();
+    hide->transform().parent()->gameObject().AddComponent<FollowCar>()->offsetZ = kHideBehind;
+
+    // Lane markers the police car scans from; the police car carries them along.
+    GameObject* policeLanes = GameObject::Create("PoliceLanes");
+    std::vector<engine::Transform*> markers;
+    for (int lane = 0; lane < 4; ++lane) {
+        std::string name = "Lane" + std::to_string(lane);
+        markers.push_back(&AddNode(*policeLanes, name.c_str(), {layout.laneX[static_cast<size_t>(lane)], 0.8f, 0})
+                               ->transform());
+    }
+
+    // The race controller, at the start of lane Three; view 2's mount is the scene's own.
+    GameObject* mount = GameObject::Create("CameraFollow3");
+    mount->transform().localPosition = {startX, 7.0f, -8.05f};
+    mount->transform().SetLocalEulerAngles({24, 0, 0});
+    GameObject* play = GameObject::Create("GamePlay");
+    play->transform().localPosition = {startX, 0, 0};
+    auto* gamePlay = play->AddComponent<GamePlay>();
+    gamePlay->spawnParent = spawnParent;
+    gamePlay->CameraFollow3 = &mount->transform();
+    gamePlay->roads = &policeLanes->transform();
+    gamePlay->roadWay = markers;
+
+    GameObject::Create("TrafficPool")->AddComponent<PoolW>();
+    GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    BuildRaceScreens();
+}
+
+}  // namespace content

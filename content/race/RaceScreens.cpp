@@ -1,0 +1,234 @@
+#include "content/race/RaceScreens.h"
+
+#include "content/ui/Widgets.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/UIGameStart.h"
+#include "game/ui/GameInfoView.h"
+#include "game/ui/GameView.h"
+#include "game/ui/OverView.h"
+#include "game/ui/PauseView.h"
+#include "game/vehicle/InputSystem.h"
+#include "game/vehicle/SteeringWheel.h"
+
+namespace content {
+
+using namespace content::ui;
+using engine::GameObject;
+using engine::TextAnchor;
+
+namespace {
+
+// Anchors of the reference canvas.
+constexpr Vector2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
+constexpr Vector2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+
+engine::Button* Pedal(GameObject& group, const char* name, Vector2 anchor, Vector2 at, const char* label) {
+    return Button(group, name, anchor, at, {150, 190}, label, kPedal, 30);
+}
+
+void BuildControls(GameObject& canvas, GameView& view, InputSystem& input) {
+    GameObject* root = Group(canvas, "GameView");
+    view.UIRoot = root;
+
+    // Tilt: the pedals only.
+    GameObject* tilt = Group(*root, "TiltControls");
+    view.btnBrakeG = Pedal(*tilt, "btnBrakeG", kBottomLeft, {110, 130}, "BRAKE");
+    view.btnThrottleG = Pedal(*tilt, "btnThrottleG", kBottomRight, {-110, 130}, "GAS");
+
+    // Arrows: steer on the left, pedals on the right.
+    GameObject* arrows = Group(*root, "ArrowControls");
+    view.btnSteerLeft = Button(*arrows, "btnSteerLeft", kBottomLeft, {100, 110}, {150, 150}, "<", kPedal, 60);
+    view.btnSteerRight = Button(*arrows, "btnSteerRight", kBottomLeft, {270, 110}, {150, 150}, ">", kPedal, 60);
+    view.btnBrakeA = Pedal(*arrows, "btnBrakeA1", kBottomRight, {-280, 130}, "BRAKE");
+    view.btnThrottleA = Pedal(*arrows, "btnThrottleA", kBottomRight, {-110, 130}, "GAS");
+
+    // Wheel: the steering wheel on the left, pedals on the right.
+    GameObject* wheelGroup = Group(*root, "WheelControls");
+    engine::Image* wheelImage = Image(*wheelGroup, "SteeringWheel", kBottomLeft, {170, 170}, {260, 260},
+                                      Color(0.85f, 0.85f, 0.9f, 0.75f));
+    wheelImage->sprite = "UI/steering_wheel";
+    auto* wheel = wheelImage->gameObject().AddComponent<SteeringWheel>();
+    wheel->UI_Element = wheelImage;
+    view.btnBrakeW = Pedal(*wheelGroup, "btnBrakeW", kBottomRight, {-280, 130}, "BRAKE");
+    view.btnThrottleW = Pedal(*wheelGroup, "btnThrottleW", kBottomRight, {-110, 130}, "GAS");
+
+    input.steeringWheel = wheel;
+    input.gControll = tilt;
+    input.aControll = arrows;
+    input.wControll = wheelGroup;
+
+    // Boost with its gauge, horn, camera and pause.
+    view.btnFull = Button(*root, "btnFull", kBottomRight, {-110, 330}, {150, 110}, "BOOST", kAccent, 28);
+    engine::Image* gaugeBack = Image(*root, "FullGauge", kBottomRight, {-110, 405}, {150, 18}, Color(0, 0, 0, 0.6f));
+    view.imgFull = Image(gaugeBack->gameObject(), "imgFull", kCentre, {0, 0}, {146, 14}, kAccent);
+    view.imgFull->type = engine::Image::Type::Filled;
+    view.imgFull->fillMethod = engine::Image::FillMethod::Horizontal;
+    view.btnHorn = Button(*root, "btnHorn", kBottomRight, {-280, 330}, {110, 110}, "HORN", kPedal, 22);
+    view.btnCamera = Button(*root, "btnCamera", kTopRight, {-190, -60}, {100, 80}, "CAM", kButton, 24);
+    view.btnPause = Button(*root, "btnPause", kTopRight, {-70, -60}, {100, 80}, "II", kButton, 34);
+}
+
+void BuildFigures(GameObject& canvas, GameInfoView& info) {
+    GameObject* root = Group(canvas, "GameInfo");
+    info.UIRoot = root;
+    info.imgSpeed = Image(*root, "imgSpeed", kBottom, {0, 90}, {250, 150}, Color(0, 0, 0, 0.55f));
+    GameObject& dial = info.imgSpeed->gameObject();
+    info.imgIndic = Image(dial, "imgIndic", kBottom, {0, 20}, {110, 6}, kDanger);
+    info.imgIndic->gameObject().GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
+    info.txtCurrentSpeed = Label(dial, "txtCurrentSpeed", kCentre, {0, 20}, {200, 64}, "00", 56);
+    info.txtCurrentSpeed->bold = true;
+    Label(dial, "Unit", kCentre, {0, -26}, {200, 30}, "KM/H", 20, Color(0.8f, 0.8f, 0.85f, 1));
+    info.txtCurrentGear = Label(dial, "txtCurrentGear", kBottomRight, {-26, 26}, {40, 40}, "1", 30, kAccent);
+
+    engine::Image* scoreBack = Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.5f));
+    Label(scoreBack->gameObject(), "ScoreLabel", {0, 0.5f}, {50, 0}, {90, 40}, "SCORE", 20);
+    info.txtScore = Label(scoreBack->gameObject(), "txtScore", {1, 0.5f}, {-70, 0}, {130, 60}, "0", 40, Color::white(),
+                          TextAnchor::MiddleRight);
+    info.txtPassScore = Label(*root, "txtPassScore", kTop, {0, -140}, {300, 60}, "+5", 48, kAccent);
+    info.txtPassScore->gameObject().SetActive(false);
+
+    info.imgHighSpeed = Image(*root, "imgHighSpeed", kTop, {0, -210}, {330, 54}, Color(0.9f, 0.2f, 0.1f, 0.8f));
+    Label(info.imgHighSpeed->gameObject(), "HighSpeedLabel", {0, 0.5f}, {100, 0}, {190, 40}, "HIGH SPEED", 22);
+    info.txtHighSpeed = Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-60, 0}, {100, 44}, "0", 30);
+    info.imgHighSpeed->gameObject().SetActive(false);
+
+    info.imgTime = Image(*root, "imgTime", kTop, {0, -50}, {200, 70}, Color(0, 0, 0, 0));
+    info.imgTimeBg = Image(info.imgTime->gameObject(), "imgTimeBg", kCentre, {0, 0}, {200, 70}, Color::white());
+    info.txtTime = Label(info.imgTime->gameObject(), "txtTime", kCentre, {0, 0}, {200, 64}, "60", 50,
+                         Color(0.1f, 0.1f, 0.12f, 1));
+    info.imgTime->gameObject().SetActive(false);
+    info.txtDis = Label(*root, "txtDis", kTopLeft, {150, -110}, {260, 36}, "", 22);
+}
+
+void BuildCountdown(GameObject& canvas) {
+    GameObject* countdown = Group(canvas, "Countdown");
+    auto* start = countdown->AddComponent<UIGameStart>();
+    const char* digits[3] = {"3", "2", "1"};
+    GameObject* steps[3];
+    for (int i = 0; i < 3; ++i) {
+        engine::Text* t = Label(*countdown, digits[i], kCentre, {0, 60}, {300, 200}, digits[i], 160, kAccent);
+        t->bold = true;
+        steps[i] = &t->gameObject();
+    }
+    start->g1 = steps[0];
+    start->g2 = steps[1];
+    start->g3 = steps[2];
+}
+
+void BuildPause(GameObject& canvas, PauseView& pause) {
+    GameObject* root = Group(canvas, "Pause");
+    pause.UIRoot = root;
+    Page(*root, "Dim", Color(0, 0, 0, 0.55f))->raycastTarget = false;
+
+    pause.imgPause = Image(*root, "imgPause", kCentre, {0, 0}, {620, 560}, kPanel);
+    GameObject& page = pause.imgPause->gameObject();
+    Label(page, "Title", kTop, {0, -50}, {500, 60}, "PAUSED", 48)->bold = true;
+    const char* names[4] = {"SCORE", "DISTANCE", "NEAR MISS", "HIGH SPEED"};
+    engine::Text** values[4] = {&pause.txtScore, &pause.txtDistance, &pause.txtMiss, &pause.txtHightSpeed};
+    for (int i = 0; i < 4; ++i) {
+        float y = -120.0f - 44.0f * static_cast<float>(i);
+        Label(page, names[i], kTop, {-120, y}, {240, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
+              TextAnchor::MiddleLeft);
+        *values[i] = Label(page, "Value", kTop, {130, y}, {240, 40}, "0", 28, Color::white(), TextAnchor::MiddleRight);
+    }
+    pause.btnResume = Button(page, "btnResume", kBottom, {0, 230}, {420, 70}, "RESUME", kGood);
+    pause.btnRestart = Button(page, "btnRestart", kBottom, {-110, 145}, {200, 64}, "RESTART", kButton, 24);
+    pause.btnQuit = Button(page, "btnQuit", kBottom, {110, 145}, {200, 64}, "GARAGE", kButton, 24);
+    pause.btnShowSet = Button(page, "btnShowSet", kBottom, {-170, 60}, {100, 64}, "SET", kButton, 22);
+    pause.btnRank = Button(page, "btnRank", kBottom, {-55, 60}, {100, 64}, "RANK", kButton, 22);
+    pause.btnLevel = Button(page, "btnLevel", kBottom, {55, 60}, {100, 64}, "GOALS", kButton, 22);
+    pause.btnGame1 = Button(page, "btnGame1", kBottom, {170, 60}, {100, 64}, "GAME", kAccent, 22);
+    pause.btnGame2 = Button(page, "btnGame2", kTopRight, {-50, -50}, {80, 60}, "GAME", kAccent, 18);
+
+    pause.imgSet = Image(*root, "imgSet", kCentre, {0, 0}, {620, 560}, kPanel);
+    GameObject& set = pause.imgSet->gameObject();
+    Label(set, "Title", kTop, {0, -50}, {500, 60}, "SETTINGS", 44)->bold = true;
+    Label(set, "SoundLabel", kTop, {-150, -130}, {200, 40}, "SOUND", 26, Color::white(), TextAnchor::MiddleLeft);
+    pause.btnSound = Button(set, "btnSound", kTop, {130, -130}, {160, 56}, "", kButton);
+    pause.txtSound = Label(pause.btnSound->gameObject(), "txtSound", kCentre, {0, 0}, {160, 56}, "On", 26);
+    pause.imgSound = Image(pause.btnSound->gameObject(), "imgSound", {1, 0.5f}, {-20, 0}, {24, 24}, kGood);
+    pause.imgSound->raycastTarget = false;
+    Label(set, "MirrorsLabel", kTop, {-150, -200}, {200, 40}, "MIRRORS", 26, Color::white(), TextAnchor::MiddleLeft);
+    pause.btnMirrors = Button(set, "btnMirrors", kTop, {130, -200}, {160, 56}, "", kButton);
+    pause.txtMirrors = Label(pause.btnMirrors->gameObject(), "txtMirrors", kCentre, {0, 0}, {160, 56}, "Off", 26);
+    pause.imgMirrors = Image(pause.btnMirrors->gameObject(), "imgMirrors", {1, 0.5f}, {-20, 0}, {24, 24}, kGood);
+    pause.imgMirrors->raycastTarget = false;
+    Label(set, "ControlLabel", kTop, {-150, -270}, {200, 40}, "CONTROLS", 26, Color::white(), TextAnchor::MiddleLeft);
+    pause.dropControl = Dropdown(set, "dropControl", kTop, {130, -270}, {240, 56}, {"Tilt", "Buttons", "Wheel"});
+    Label(set, "CameraLabel", kTop, {-150, -340}, {200, 40}, "CAMERA", 26, Color::white(), TextAnchor::MiddleLeft);
+    pause.dropCamera = Dropdown(set, "dropCamera", kTop, {130, -340}, {240, 56}, {"Chase", "Far", "High", "Driver"});
+    pause.btnCloseSet = Button(set, "btnCloseSet", kBottom, {0, 60}, {300, 64}, "BACK", kGood);
+    pause.on = "UI/on";
+    pause.off = "UI/off";
+    pause.imgSet->gameObject().SetActive(false);
+    root->SetActive(false);
+}
+
+void BuildResults(GameObject& canvas, OverView& over) {
+    GameObject* root = Group(canvas, "Over");
+    over.UIRoot = root;
+    Page(*root, "Dim", Color(0, 0, 0, 0.5f))->raycastTarget = false;
+
+    over.imgCrashed = Image(*root, "imgCrashed", kCentre, {0, 0}, {640, 420}, kPanel);
+    GameObject& crash = over.imgCrashed->gameObject();
+    Label(crash, "Title", kTop, {0, -60}, {560, 70}, "CRASHED!", 56, kDanger)->bold = true;
+    Label(crash, "Offer", kCentre, {0, 20}, {560, 50}, "Watch a video to drive on?", 28);
+    over.btnFree = Button(crash, "btnFree", kBottom, {-130, 80}, {220, 76}, "CONTINUE", kGood);
+    over.btnCancel = Button(crash, "btnCancel", kBottom, {130, 80}, {220, 76}, "NO THANKS", kButton, 24);
+    crash.SetActive(false);
+
+    over.imgCarUp = Image(*root, "imgCarUp", kCentre, {0, 0}, {700, 440}, kPanel);
+    GameObject& offer = over.imgCarUp->gameObject();
+    Label(offer, "Title", kTop, {0, -55}, {600, 60}, "MAKE YOUR CAR FASTER", 40)->bold = true;
+    over.btnGarageGift = Button(offer, "btnGarageGift", kCentre, {-220, 10}, {200, 150}, "GIFT PACK", kAccent, 24);
+    over.btnGarageNextCar = Button(offer, "btnGarageNextCar", kCentre, {0, 10}, {200, 150}, "NEXT CAR", kButton, 24);
+    over.btnGarageUpCar = Button(offer, "btnGarageUpCar", kCentre, {220, 10}, {200, 150}, "UPGRADE", kGood, 24);
+    over.btnClose = Button(offer, "btnClose", kBottom, {0, 60}, {240, 64}, "RESULTS", kButton, 24);
+    offer.SetActive(false);
+
+    over.imgOver = Image(*root, "imgOver", kCentre, {0, 0}, {720, 600}, kPanel);
+    GameObject& results = over.imgOver->gameObject();
+    Label(results, "Title", kTop, {0, -50}, {600, 64}, "RESULTS", 50)->bold = true;
+    over.imgBroken = Image(results, "imgBroken", kTopRight, {-80, -60}, {90, 90}, kDanger);
+    const char* names[6] = {"SCORE", "COINS", "BEST", "DISTANCE KM", "NEAR MISS", "HIGH SPEED S"};
+    engine::Text** values[6] = {&over.txtScore,    &over.txtCoins, &over.txtHightScore,
+                                &over.txtDistance, &over.txtMiss,  &over.txtHighSpeed};
+    for (int i = 0; i < 6; ++i) {
+        float y = -125.0f - 44.0f * static_cast<float>(i);
+        Label(results, names[i], kTop, {-140, y}, {280, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
+              TextAnchor::MiddleLeft);
+        *values[i] = Label(results, "Value", kTop, {150, y}, {240, 40}, "0", 30, Color::white(), TextAnchor::MiddleRight);
+    }
+    over.btnRestart = Button(results, "btnRestart", kBottom, {-120, 130}, {220, 70}, "RESTART", kGood);
+    over.btnMenu = Button(results, "btnMenu", kBottom, {120, 130}, {220, 70}, "MENU", kButton);
+    const char* small[6] = {"btnRank", "btnLevel", "btnRate", "btnShare", "btnGame1", "btnGame2"};
+    const char* labels[6] = {"RANK", "GOALS", "RATE", "SHARE", "GAME", "GAME"};
+    engine::Button** buttons[6] = {&over.btnRank, &over.btnLevel, &over.btnRate,
+                                   &over.btnShare, &over.btnGame1, &over.btnGame2};
+    for (int i = 0; i < 6; ++i)
+        *buttons[i] = Button(results, small[i], kBottom, {-275.0f + 110.0f * static_cast<float>(i), 45}, {100, 56},
+                             labels[i], i >= 4 ? kAccent : kButton, 20);
+    results.SetActive(false);
+    root->SetActive(false);
+}
+
+}  // namespace
+
+void BuildRaceScreens() {
+    // Screens sit on their always-active canvases, so each is created (and takes its Instance)
+    // even while its root is hidden.
+    GameObject* hud = Canvas("HUD", 0);
+    auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+    auto* info = hud->AddComponent<GameInfoView>();
+    BuildFigures(*hud, *info);
+    auto* view = hud->AddComponent<GameView>();
+    BuildControls(*hud, *view, *input);
+    BuildCountdown(*hud);
+
+    GameObject* pauseCanvas = Canvas("PauseCanvas", 10);
+    BuildPause(*pauseCanvas, *pauseCanvas->AddComponent<PauseView>());
+    GameObject* overCanvas = Canvas("OverCanvas", 20);
+    BuildResults(*overCanvas, *overCanvas->AddComponent<OverView>());
+}
+
+}  // namespace content

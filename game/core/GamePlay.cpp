@@ -1,0 +1,116 @@
+#include "game/core/GamePlay.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "game/core/CarManager.h"
+#include "game/core/GameContext.h"
+#include "game/core/GameMgr.h"
+#include "game/core/ResManager.h"
+#include "game/progress/SetManager.h"
+#include "game/vehicle/LineCarAudio.h"
+#include "game/vehicle/LineCarControl.h"
+#include "game/vehicle/SoundManager.h"
+#include "game/world/PoliceCar.h"
+#include "game/world/SpawnParent.h"
+
+GamePlay* GamePlay::Instance = nullptr;
+
+void GamePlay::Awake() {
+    Instance = this;
+}
+
+void GamePlay::Start() {
+    engine::Vector3 here = transform().position();
+    follow = {here.x, here.y + kFollowHeight, kFollowBehind};
+    GameMgr* gm = GameMgr::Instance;
+    gm->over = false;
+    if (!CreateCar()) return;
+
+    // The engine sound joins the mute registry so the sound setting reaches it.
+    LineCarControl* car = gm->lineCarControl;
+    if (car->lineCarAudio && car->lineCarAudio->source)
+        SetManager::Instance->audioList.emplace_back(car->lineCarAudio->source);
+    if (SoundManager::Instance) SoundManager::Instance->StopBGM();
+    gm->InitPlayer();
+    PreparePolice();
+}
+
+bool GamePlay::CreateCar() {
+    const Car* current = CarManager::Instance->currentCar;
+    const auto& models = GameContext::gameContext->carModels;
+    if (!current || current->id < 0 || current->id >= static_cast<int>(models.size()) ||
+        !models[current->id]) {
+        engine::Log::Error("game", "the current car has no model; the race has no player car");
+        return false;
+    }
+    const engine::Template& model = *models[static_cast<size_t>(current->id)].asset;
+    engine::GameObject* carObject =
+        engine::Instantiate(model, transform().position(), transform().rotation());
+    auto* car = carObject->GetComponent<LineCarControl>();
+    if (!car) {
+        engine::Log::Error("game",
+                           "car model " + model.name + " has no LineCarControl; the race has no player car");
+        return false;
+    }
+    if (spawnParent) spawnParent->play = carObject;
+    GameMgr::Instance->lineCarControl = car;
+    GameMgr::Instance->spawnParent = spawnParent;
+    return true;
+}
+
+void GamePlay::PreparePolice() {
+    LineCarControl* car = GameMgr::Instance->lineCarControl;
+    // A police car placed in the scene chases from the first frame; a created one waits for 80 km/h.
+    if (policeCar) {
+        policeCar->player = car;
+        return;
+    }
+    auto blueprint = ResManager::Instance->LoadAsset<engine::Template>("PoliceCar");
+    if (!blueprint) {
+        engine::Log::Warning("game", "no \"PoliceCar\" resource; this race has no police");
+        return;
+    }
+    engine::GameObject* copy =
+        engine::Instantiate(*blueprint, transform().position(), transform().rotation());
+    policeCar = copy->GetComponent<PoliceCar>();
+    if (!policeCar) {
+        engine::Log::Warning("game", "the \"PoliceCar\" resource has no PoliceCar; this race has no police");
+        engine::Destroy(copy);
+        return;
+    }
+    policeCar->road = roads;
+    policeCar->roadWays = roadWay;
+    policeCar->player = car;
+    copy->SetActive(false);
+}
+
+void GamePlay::FixedUpdate() {
+    GameMgr::Instance->GameUpdate(engine::Time::deltaTime());
+    ActivatePolice();
+}
+
+void GamePlay::ActivatePolice() {
+    LineCarControl* car = GameMgr::Instance->lineCarControl;
+    if (!car || !policeCar || car->CurrentSpeed() < kPoliceSpeedKmh) return;
+    engine::GameObject& police = policeCar->gameObject();
+    if (police.activeSelf()) return;
+    policeCar->speed = kPoliceStartSpeed;
+    police.SetActive(true);
+    engine::Vector3 here = transform().position();
+    police.transform().SetPosition({here.x, here.y, car->transform().position().z - kPoliceBehindUnits});
+}
+
+void GamePlay::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    // The race controller outlives this scene; it must not keep pointing into it.
+    if (GameMgr* gm = GameMgr::Instance) {
+        gm->lineCarControl = nullptr;
+        gm->spawnParent = nullptr;
+        gm->triggerScoreCar = nullptr;
+        gm->cameraParent.clear();
+        gm->tran = nullptr;
+    }
+}

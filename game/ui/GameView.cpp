@@ -1,0 +1,90 @@
+#include "game/ui/GameView.h"
+
+#include <string>
+
+#include "engine/core/Time.h"
+#include "game/core/GameMgr.h"
+#include "game/services/GameManager.h"
+#include "game/ui/EventTriggerListener.h"
+#include "game/ui/PauseView.h"
+#include "game/ui/SceneAudio.h"
+#include "game/vehicle/InputSystem.h"
+#include "game/vehicle/SoundManager.h"
+
+void GameView::Awake() {
+    PanelBase<GameView>::Awake();
+    for (engine::Button* hold : {btnSteerLeft, btnSteerRight, btnFull, btnBrakeW, btnThrottleW, btnBrakeG,
+                                 btnThrottleG, btnThrottleA, btnBrakeA}) {
+        EventTriggerListener* relay = EventTriggerListener::Get(&hold->gameObject());
+        relay->onDown = [this](engine::GameObject* go) { OnDownAlways(go); };
+        relay->onUp = [this](engine::GameObject* go) { OnUpAlways(go); };
+    }
+    RegisterBtn(btnHorn, RegisterNull([this] { OnBtnHornClick(); }));
+    RegisterBtn(btnPause, RegisterNull([this] { OnBtnPauseClick(); }));
+    RegisterBtn(btnCamera, RegisterNull([this] { OnBtnCameraClick(); }));
+}
+
+void GameView::OnDownAlways(engine::GameObject* go) {
+    BtnAlways(go, true);
+}
+
+void GameView::OnUpAlways(engine::GameObject* go) {
+    BtnAlways(go, false);
+}
+
+void GameView::BtnAlways(engine::GameObject* go, bool b) {
+    if (!go) return;
+    const std::string& name = go->name;
+    InputSystem* input = InputSystem::Instance;
+    if (name == "btnFull") {
+        UseFull(b);
+        return;
+    }
+    if (!input) return;
+    if (name == "btnSteerLeft") {
+        input->left = b;
+    } else if (name == "btnSteerRight") {
+        input->right = b;
+    } else if (name == "btnBrakeW" || name == "btnBrakeG" || name == "btnBrakeA1" || name == "btnBrakeA2") {
+        input->Brake(b);
+    } else if (name == "btnThrottleG" || name == "btnThrottleW" || name == "btnThrottleA") {
+        input->Accel(b);
+    }
+}
+
+void GameView::UseFull(bool flag) {
+    GameMgr* gm = GameMgr::Instance;
+    gm->useFull = flag;
+    gm->CarFull(flag);
+}
+
+void GameView::OnBtnHornClick() {
+    GameMgr::Instance->CarHorn();
+}
+
+void GameView::OnBtnCameraClick() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayAudio("click");
+    GameMgr::Instance->SetCameraParent();
+}
+
+void GameView::OnBtnPauseClick() {
+    HidePanel();
+    SceneAudio::SetEnabled(false);
+    // Looked up when the advert step is over, not now: the pause screen is whatever is live then.
+    GameManager::GamePause([] {
+        if (PauseView::Instance) PauseView::Instance->ShowPanel();
+    });
+}
+
+void GameView::ShowPanel() {
+    Show();
+    engine::Time::SetTimeScale(1);
+}
+
+void GameView::HidePanel() {
+    Hide();
+}
+
+void GameView::UpdateImgFull(float f) {
+    imgFull->SetFillAmount(f * 0.1f);
+}

@@ -1,0 +1,16 @@
+#include "game/world/AIBackTrigger.h"
+
+#include "engine/physics/Collider.h"
+#include "game/world/CarAI.h"
+
+void AIBackTrigger::Awake() {
+    carAI = transform().root().gameObject().GetComponent<CarAI>();
+}
+
+void AIBackTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (carAI && other.gameObject().CompareTag("Player")) carAI->RedLight(true);
+}
+
+void AIBackTrigger::OnTriggerExit(engine::Collider& other) {
+    if (carAI && other.gameObject().CompareTag("Player")) carAI->RedLight(false);
+}

@@ -1,0 +1,33 @@
+#include "game/world/AddTime.h"
+
+#include "engine/core/Color.h"
+#include "engine/physics/Collider.h"
+#include "game/core/GameMgr.h"
+#include "game/ui/GameInfoView.h"
+#include "game/vehicle/LineCarControl.h"
+
+namespace {
+
+void SetAddTime(bool inside) {
+    if (GameMgr::Instance) GameMgr::Instance->addTime = inside;
+    if (GameInfoView* info = GameInfoView::Instance)
+        if (info->imgTimeBg)
+            info->imgTimeBg->color = inside ? engine::Color::green() : engine::Color::white();
+}
+
+}  // namespace
+
+void AddTime::OnTriggerEnter(engine::Collider& /*other*/) {
+    SetAddTime(true);
+}
+
+void AddTime::OnTriggerExit(engine::Collider& /*other*/) {
+    SetAddTime(false);
+}
+
+void AddTime::Update() {
+    LineCarControl* car = GameMgr::Instance ? GameMgr::Instance->lineCarControl : nullptr;
+    if (!car) return;
+    if (transform().position().z - car->transform().position().z < -kBehindUnits)
+        gameObject().SetActive(false);
+}

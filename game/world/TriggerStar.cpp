@@ -1,0 +1,28 @@
+#include "game/world/TriggerStar.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+
+bool TriggerStar::Scrapes(const engine::Collider& other) {
+    const engine::GameObject& o = other.gameObject();
+    return o.CompareTag("AI") || o.CompareTag("Wall") || o.CompareTag("Police");
+}
+
+void TriggerStar::Start() {
+    if (!starTemplate) {
+        engine::Log::Warning("world", "contact effect \"" + gameObject().name + "\" has no template");
+        return;
+    }
+    go = engine::Instantiate(*starTemplate, &transform());
+    go->SetActive(false);
+}
+
+void TriggerStar::OnTriggerEnter(engine::Collider& other) {
+    if (!go || !Scrapes(other)) return;
+    if (!go->activeSelf()) go->SetActive(true);
+    go->transform().SetPosition(transform().position());
+}
+
+void TriggerStar::OnTriggerExit(engine::Collider& other) {
+    if (go && Scrapes(other)) go->SetActive(false);
+}

@@ -1,0 +1,95 @@
+// The content's own race scenes with the race controller: set-up, countdown, driving, pause and a
+// crash, as the game runs them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GamePlay.h"
+#include "game/progress/MapManager.h"
+#include "game/ui/GameInfoView.h"
+#include "game/ui/GameView.h"
+#include "game/ui/OverView.h"
+#include "game/ui/PauseView.h"
+#include "game/vehicle/InputSystem.h"
+#include "game/vehicle/LineCarControl.h"
+#include "game/world/PoliceCar.h"
+#include "game/world/PoolW.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+class ContentRaceTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+        ASSERT_TRUE(engine->LoadSceneNow(0));
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine->Frame(0.02f);
+    }
+};
+
+TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
+    for (int map = 0; map < MapManager::kMapCount; ++map) {
+        SCOPED_TRACE(map);
+        MapManager::Instance->currentMap = MapManager::Instance->mapList[static_cast<size_t>(map)].get();
+        MapManager::Instance->currentMap->type = Map::Type::No;  // traffic never ends the run
+        ASSERT_TRUE(engine->LoadSceneNow("Play" + std::to_string(map)));
+        engine->Frame(0);
+        GameMgr& gm = *GameMgr::Instance;
+        ASSERT_NE(gm.lineCarControl, nullptr);
+        ASSERT_NE(GamePlay::Instance, nullptr);
+        ASSERT_NE(GamePlay::Instance->policeCar, nullptr);
+        EXPECT_FALSE(GamePlay::Instance->policeCar->gameObject().activeSelf());
+        EXPECT_EQ(gm.cameraParent.size(), 4u);
+        for (engine::Transform* mount : gm.cameraParent) EXPECT_NE(mount, nullptr);
+        ASSERT_NE(PoolW::Instance, nullptr);
+        EXPECT_FALSE(PoolW::Instance->caraiNoActive.empty());
+        EXPECT_NE(GameView::Instance, nullptr);
+        EXPECT_NE(GameInfoView::Instance, nullptr);
+        EXPECT_NE(PauseView::Instance, nullptr);
+        EXPECT_NE(OverView::Instance, nullptr);
+
+        Seconds(3.1f);
+        ASSERT_TRUE(gm.start);
+        InputSystem::Instance->Accel(true);
+        Seconds(10);
+        EXPECT_GT(gm.currentSpeed, 28.5f);
+        EXPECT_GT(gm.distance, 0);
+        EXPECT_FALSE(gm.over);
+    }
+}
+
+TEST_F(ContentRaceTest, PauseResumeAndACrashWorkOnTheContentsScreens) {
+    MapManager::Instance->currentMap->type = Map::Type::One;
+    ASSERT_TRUE(engine->LoadSceneNow("Play0"));
+    engine->Frame(0);
+    Seconds(1);
+    GameView::Instance->OnBtnPauseClick();
+    EXPECT_TRUE(PauseView::Instance->IsShown());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    PauseView::Instance->ResumeGame();
+    EXPECT_TRUE(GameView::Instance->IsShown());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+
+    GameMgr::Instance->over = true;
+    GameMgr::Instance->CarCollisionOver();
+    EXPECT_TRUE(OverView::Instance->IsShown());
+    Seconds(2.1f);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    GameMgr::Instance->StartGame();
+    engine->Frame(0.02f);
+    engine->Frame(0.02f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Play0");
+    EXPECT_FALSE(GameMgr::Instance->over);
+    EXPECT_FALSE(OverView::Instance->IsShown());
+}
+
+}  // namespace

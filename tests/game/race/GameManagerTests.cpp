@@ -1,0 +1,90 @@
+// The host facade: the game state each natural break records, its log lines, the continuations
+// (run at once: no advert is ever ready in this build), and the bridges this build lacks.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/core/GameR.h"
+#include "game/services/AdsManager.h"
+#include "game/services/GameManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+class GameManagerTest : public GameFixture {
+protected:
+    bool HasLog(const char* tag, const std::string& message) const {
+        for (const engine::LogLine& line : logged)
+            if (line.tag == tag && line.message == message) return true;
+        return false;
+    }
+};
+
+TEST_F(GameManagerTest, EachBreakRecordsItsStateLogsAndRunsItsContinuationOnce) {
+    using Break = std::function<void(GameManager::Action)>;
+    const struct {
+        Break call;
+        GameStateRyx state;
+        const char* line;
+    } cases[] = {{GameManager::LoadGame, GameStateRyx::GAMEPLAY, "Ryx++LoadGame"},
+                 {GameManager::GamePause, GameStateRyx::PAUSE, "Ryx++GamePause"},
+                 {GameManager::GameOver, GameStateRyx::GAMEOVER, "Ryx++GameOver"},
+                 {GameManager::ExitMenu, GameStateRyx::MENU, "Ryx++ExitMenu"},
+                 {GameManager::ExitGame, GameStateRyx::EXIT, "Ryx++ExitGame"}};
+    for (const auto& c : cases) {
+        GameManager::SetGameState(GameStateRyx::NONE);
+        int runs = 0;
+        c.call([&] { ++runs; });
+        EXPECT_EQ(GameR::gameState, c.state) << c.line;
+        EXPECT_EQ(runs, 1) << c.line;
+        EXPECT_TRUE(HasLog("game", c.line));
+    }
+}
+
+TEST_F(GameManagerTest, ExitMenuRunsItsContinuationBeforeItReturns) {
+    GameStateRyx seen = GameStateRyx::NONE;
+    GameManager::ExitMenu([&] { seen = GameR::gameState; });
+    EXPECT_EQ(seen, GameStateRyx::MENU);
+}
+
+TEST_F(GameManagerTest, GameStartRecordsTheMenu) {
+    GameManager::SetGameState(GameStateRyx::GAMEOVER);
+    GameManager::GameStart();
+    EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
+    EXPECT_TRUE(HasLog("game", "Ryx++GameStart"));
+}
+
+TEST_F(GameManagerTest, LoadGameAlsoHidesTheBanner) {
+    GameManager::LoadGame([] {});
+    EXPECT_TRUE(HasLog("ads", "HideBanner: no advert is available in this build"));
+}
+
+TEST_F(GameManagerTest, AnEmptyContinuationIsSkipped) {
+    GameManager::GameOver(nullptr);
+    GameManager::ExitMenu(nullptr);
+    EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
+}
+
+TEST_F(GameManagerTest, FreeCoinsAsksTheAdvertFacadeWhichHasNoVideo) {
+    GameManager::GetFreeCoint();
+    EXPECT_TRUE(HasLog("game", "Ryx++GetFreeCoint"));
+    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is available in this build"));
+}
+
+TEST_F(GameManagerTest, HostBridgesSayTheyAreNotAvailable) {
+    const GameStateRyx before = GameR::gameState;
+    GameManager::RateGame();
+    GameManager::ShareOther();
+    GameManager::OpenDownload("com.korvane.siblingone");
+    GameManager::ShowLeaderboardsRequested(120, 1);
+    GameManager::ShowAchievementsRequested(71);
+    const char* suffix = ": the host service is not available in this build";
+    for (std::string op : {"RateGame", "ShareOther", "OpenDownload com.korvane.siblingone",
+                           "ShowLeaderboardsRequested 120 1", "ShowAchievementsRequested 71"})
+        EXPECT_TRUE(HasLog("services", op + suffix)) << op;
+    EXPECT_EQ(GameR::gameState, before);
+}
+
+}  // namespace

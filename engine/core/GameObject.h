@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -95,6 +96,9 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    // The exact type first: a plain type comparison, where the cast compares type names.
+    for (auto& c : parts)
+        if (!c->destroying() && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
     for (auto& c : parts)
         if (!c->destroying())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <typeinfo>
+
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -33,7 +35,12 @@ void Collider::SetEnabled(bool value) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody>();
+    // Asked for every collider in every pass: an exact type test per component instead of the
+    // general cast (which compares type names) keeps the walk cheap. Rigidbody is final.
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (typeid(*c) == typeid(Rigidbody) && !c->destroying()) return static_cast<Rigidbody*>(c.get());
+    return nullptr;
 }
 
 void Collider::OnComponentActivated() {

@@ -94,6 +94,7 @@ private:
     Quaternion sourceRotation;                  // the transform's rotation it was made from
     bool posed = false;                         // Bullet has been given a pose
     bool filedWithBody = false;                 // Bullet files it as moving (it had a rigidbody)
+    Rigidbody* passBody = nullptr;              // attachedRigidbody() as of the last pass's sync
     bool componentActive = false;               // the engine counts the component live
     bool enabledFlag = true;                    // see enabled()
     std::uint8_t reported = 0;                  // Problem bits already logged

@@ -102,11 +102,25 @@ Collision CollisionFor(const Pending& ev, bool sideA, Collider& other) {
 }  // namespace
 
 struct PhysicsWorld::State {
+    // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body):
+    // they never touch by rule, and their box-box tests were the largest single cost of a race's pass.
+    struct SameBodyFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+                !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+                return false;
+            auto* ca = static_cast<Collider*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+            auto* cb = static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+            return !(ca && cb && ca->passBody && ca->passBody == cb->passBody);
+        }
+    };
+
     // Declared in construction order: Bullet's world goes first on destruction.
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    SameBodyFilter sameBodyFilter;
 
     std::vector<Collider*> colliders;  // live, in registration order
     std::vector<Rigidbody*> bodies;    // live, in registration order
@@ -192,8 +206,10 @@ struct PhysicsWorld::State {
     // body or trigger flag changed, and leaves the boxes of colliders with a body to Bullet, which
     // refreshes those itself. A query needs only poses, but all of them current: nothing says which
     // transforms were written since (about half the cost of a ray at the race's scale).
-    void SyncAll(bool forPass) {
+    // A query passes the layers it can see: colliders on other layers are left as they were.
+    void SyncAll(bool forPass, std::uint32_t layerMask = ~0u) {
         for (Collider* c : colliders) {
+            if (!forPass && !(layerMask & (1u << c->SafeLayer()))) continue;
             const Collider::SyncResult r = c->Sync();
             btCollisionObject& o = *c->object;
             if (r.reshaped)
@@ -203,7 +219,8 @@ struct PhysicsWorld::State {
                 if (r.moved || r.reshaped) world.updateSingleAabb(&o);
                 continue;
             }
-            const bool withBody = c->attachedRigidbody() != nullptr;
+            c->passBody = c->attachedRigidbody();
+            const bool withBody = c->passBody != nullptr;
             if (withBody != c->filedWithBody) {
                 world.removeCollisionObject(&o);
                 File(*c, withBody);
@@ -465,6 +482,7 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
         Log::Warning("physics", "a second PhysicsWorld replaces the first as PhysicsWorld::Instance");
     Instance = this;
     state->world.setForceUpdateAllAabbs(false);
+    state->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&state->sameBodyFilter);
     if (!Engine::Instance) return;
     for (const auto& go : Engine::Instance->objects())
         for (const auto& c : go->components()) {
@@ -586,7 +604,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     s.badRayReported = false;
     const float reach = std::min(maxDistance, kMaxRayDistance);
     const Vector3 unit = direction / length;
-    s.SyncAll(false);
+    s.SyncAll(false, layerMask);
     State::RayQuery query(origin, unit, reach, layerMask, ignoreTree);
     s.broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
     if (!query.best) return false;

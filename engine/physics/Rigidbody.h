@@ -28,7 +28,7 @@ namespace engine {
 
 class PhysicsWorld;
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     bool isKinematic = false;  // moved only by code, never pushed
     bool useGravity = false;   // off by default: see the contract

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/Models.h"
@@ -10,17 +11,39 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "game/core/CarManager.h"
 #include "game/core/GameContext.h"
+#include "game/core/GameMgr.h"
 #include "game/core/LoadLevelUnDestroy.h"
+#include "game/progress/MapManager.h"
 
 namespace content {
 
 namespace {
 
-// Opens the garage on the start scene's first frame, after every manager exists.
+struct RaceChoice {
+    int map = 0, mode = 0, car = 0;
+};
+RaceChoice& Choice() {
+    static RaceChoice choice;
+    return choice;
+}
+
+// Opens the chosen race on the scene's first frame, after every manager exists, the way the map
+// screen would: the car, the map and its mode, and the police flag that mode One sets.
 class StartLoader : public engine::Behaviour {
 public:
-    void Start() override { engine::SceneManager::LoadScene(kGarageScene); }
+    void Start() override {
+        const RaceChoice& c = Choice();
+        if (CarManager* cars = CarManager::Instance; cars && c.car < static_cast<int>(cars->cars.size()))
+            cars->currentCar = cars->cars[static_cast<size_t>(c.car)].get();
+        if (MapManager* maps = MapManager::Instance) {
+            maps->currentMap = maps->mapList[static_cast<size_t>(c.map)].get();
+            maps->currentMap->type = static_cast<Map::Type>(c.mode);
+            if (GameMgr::Instance) GameMgr::Instance->police = maps->currentMap->type == Map::Type::One;
+        }
+        engine::SceneManager::LoadScene("Play" + std::to_string(c.map));
+    }
 };
 
 void BuildStartScene() {
@@ -36,13 +59,19 @@ void BuildStartScene() {
 }
 
 void BuildGarageScene() {
-    // The garage's screens arrive with the garage itself; the scene exists so the flow reaches it.
-    engine::GameObject::Create("GarageRoot");
+    // The garage's screens arrive with the garage itself; until then the scene sends the player
+    // back to the race they left.
+    engine::GameObject::Create("GarageRoot")->AddComponent<StartLoader>();
 }
 
 }  // namespace
 
+void SetRaceChoice(int map, int mode, int car) {
+    Choice() = {std::clamp(map, 0, 2), std::clamp(mode, 0, 3), std::clamp(car, 0, kCarModelCount - 1)};
+}
+
 void RegisterContent() {
+    Choice() = {};  // a fresh process scope starts from the first race
     RegisterSounds();
     engine::Resources::Register("PoliceCar", [] { return PoliceCarTemplate(); });
     engine::SceneManager::Register(kStartScene, BuildStartScene);

@@ -2,12 +2,18 @@
 // The game's scenes in build order, and the resources the game loads by path.
 //
 // Build index 0 is the start scene: it holds the GameContext (kept alive across loads) and a
-// loader that opens the garage once start-up has run.
+// loader that opens the chosen race once start-up has run. The garage scene is a placeholder until
+// the garage itself lands: leaving a race for it comes straight back to the race.
 
 namespace content {
 
 constexpr const char* kStartScene = "Start";
 constexpr const char* kGarageScene = "Garage";
+
+// The race the start scene opens until the garage exists: map 0..2, mode 0..3, car 0..10. Kept for
+// the process scope (RegisterContent resets it to the first race); the results screen's menu button
+// comes back through the start scene to the same race.
+void SetRaceChoice(int map, int mode, int car);
 
 // Registers every scene (build order: the start scene, the garage, the race scenes "Play0".."Play2")
 // and every resource (the sounds, the police car) with the engine's current process scope.

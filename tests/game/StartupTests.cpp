@@ -38,11 +38,15 @@ TEST_F(StartupTest, CreatesTheManagersAndEngineSettings) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST_F(StartupTest, StartSceneOpensTheGarageAndTheContextSurvives) {
+TEST_F(StartupTest, StartSceneOpensTheChosenRaceAndTheContextSurvives) {
+    content::SetRaceChoice(2, 2, 3);
     StartGame();
     GameContext* context = GameContext::gameContext;
     Frames(1);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garage");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Play2");
+    EXPECT_EQ(CarManager::Instance->currentCar->id, 3);
+    EXPECT_EQ(MapManager::Instance->currentMap->type, Map::Type::Timer);
+    EXPECT_FALSE(GameMgr::Instance->police);
     EXPECT_EQ(GameContext::gameContext, context);
     EXPECT_EQ(LoadLevelUnDestroy::Instance, &context->gameObject());
     EXPECT_EQ(context->carModels.size(), 11u);
@@ -73,8 +77,8 @@ TEST_F(StartupTest, LoadingTheStartSceneAgainCreatesNothingAndKeepsState) {
         if (go->GetComponent<GameContext>() && !go->destroying()) ++contexts;
     EXPECT_EQ(contexts, 1);
 
-    Frames(1);  // the reloaded start scene still opens the garage
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garage");
+    Frames(1);  // the reloaded start scene still opens the race
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Play0");
 }
 
 TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {

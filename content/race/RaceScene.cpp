@@ -9,6 +9,7 @@
 #include "content/race/RaceScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/GamePlay.h"
 #include "game/vehicle/SoundManager.h"
 #include "game/world/AddTime.h"
@@ -152,6 +153,10 @@ std::shared_ptr<engine::Template> TimePickupTemplate() {
 
 void BuildRaceScene(int mapId) {
     const MapLayout& layout = LayoutOf(mapId);
+    // Volumes only ever care about bodies (cars, the police, the pickup's own volume meeting a car):
+    // two volumes overlapping is no event, and skipping those pairs halves the physics pass.
+    if (engine::PhysicsWorld* world = engine::PhysicsWorld::Instance)
+        world->IgnoreLayerCollision(kLayerTriggers, kLayerTriggers);
     const float startX = layout.laneX[kStartLane];
 
     // The road loop.

@@ -102,8 +102,9 @@ Collision CollisionFor(const Pending& ev, bool sideA, Collider& other) {
 }  // namespace
 
 struct PhysicsWorld::State {
-    // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body):
-    // they never touch by rule, and their box-box tests were the largest single cost of a race's pass.
+    // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body)
+    // or of two layers set to ignore each other: they never touch by rule, and their box-box tests
+    // were the largest single cost of a race's pass.
     struct SameBodyFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
             if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
@@ -111,8 +112,11 @@ struct PhysicsWorld::State {
                 return false;
             auto* ca = static_cast<Collider*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
             auto* cb = static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-            return !(ca && cb && ca->passBody && ca->passBody == cb->passBody);
+            if (!ca || !cb) return true;
+            if (ca->passBody && ca->passBody == cb->passBody) return false;
+            return !((ignoredLayers[ca->SafeLayer()] >> cb->SafeLayer()) & 1u);
         }
+        std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
     };
 
     // Declared in construction order: Bullet's world goes first on destruction.
@@ -617,6 +621,27 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 // ---------------------------------------------------------------------------------------------
 // Inspection
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        Log::Warning("physics", "IgnoreLayerCollision takes layers 0..31; ignored");
+        return;
+    }
+    auto& m = state->sameBodyFilter.ignoredLayers;
+    const std::uint32_t a = 1u << layerA, b = 1u << layerB;
+    if (ignore) {
+        m[layerA] |= b;
+        m[layerB] |= a;
+    } else {
+        m[layerA] &= ~b;
+        m[layerB] &= ~a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return (state->sameBodyFilter.ignoredLayers[layerA] >> layerB) & 1u;
+}
 
 int PhysicsWorld::liveColliderCount() const {
     return static_cast<int>(state->colliders.size());

@@ -60,6 +60,11 @@ public:
 
     Vector3 gravity{0, -9.81f, 0};  // units/s², for bodies with useGravity
 
+    // Layer pairs that never touch (no trigger or contact events, no push-out), like a layer
+    // collision matrix. Set up with the scene: it applies to pairs that start touching afterwards.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
     // The pass (see the order above).
     void OnFixedStep(float stepSeconds) override;
 

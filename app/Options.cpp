@@ -6,6 +6,7 @@
 const char* Options::Usage() {
     return "usage: cardrive [--headless [--frames N]] [--data-dir DIR]\n"
            "       cardrive --headless --autopilot [--map N] [--mode M] [--car C] [--seconds S] [--seed K]\n"
+           "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME] [--screenshot FILE --after S]\n"
            "  --headless     run the game without a window\n"
            "  --frames N     frames to run headless, at 60 per second (default 60)\n"
            "  --data-dir DIR keep the saved game in DIR instead of the player's data folder\n"
@@ -71,6 +72,27 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.seconds = static_cast<float>(s);
+        } else if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--screenshot" || a == "--scene") {
+            const std::string* v = value(a.c_str());
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a name";
+                return std::nullopt;
+            }
+            if (a == "--screenshot") o.screenshot = *v;
+            else o.scene = *v;
+        } else if (a == "--after") {
+            const std::string* v = value("--after");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            double s = std::strtod(v->c_str(), &end);
+            if (end != v->c_str() + v->size() || !(s >= 0) || s > 3600) {
+                error = "--after takes a number of game seconds from 0 to 3600, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.afterSeconds = static_cast<float>(s);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -80,6 +102,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (o.autopilot && !o.headless) {
         error = "--autopilot needs --headless";
+        return std::nullopt;
+    }
+    if (o.headless && (!o.screenshot.empty() || o.fps)) {
+        error = "--screenshot and --fps need the window (drop --headless)";
         return std::nullopt;
     }
     return o;

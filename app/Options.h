@@ -13,6 +13,12 @@ struct Options {
     std::filesystem::path dataDir;     // empty: the player's data folder
     bool help = false;
 
+    // Windowed runs.
+    bool fps = false;                  // show the frames-per-second display from the start (F3 toggles)
+    std::filesystem::path screenshot;  // non-empty: save the window's picture here and exit
+    float afterSeconds = 3;            // game seconds before the screenshot
+    std::string scene;                 // non-empty: the scene to open after the start scene
+
     // A whole race driven by the autopilot (with --headless).
     bool autopilot = false;
     int map = 0;                       // 0..2

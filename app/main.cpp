@@ -1,7 +1,9 @@
-// cardrive: the game. Until the window lands, it runs headless: either the start scene and the
-// scene it opens for a number of frames, with the real saved data, or a whole race driven by the
-// autopilot.
+// cardrive: the game in a window; or headless: the start scene and the scene it opens for a number
+// of frames, with the real saved data, or a whole race driven by the autopilot.
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,9 +17,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowEvents.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDrawListBuilder.h"
+#include "engine/ui/UiImages.h"
+#include "game/core/ProcessScope.h"
 
 namespace {
 
@@ -46,6 +54,73 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
+// The game in a window: real frame times, or fixed 1/60 s frames for a screenshot so the picture
+// depends on game time only.
+int RunWindowed(const Options& options) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!HasDisplay() && !(driver && *driver)) {
+        std::fprintf(stderr,
+                     "cardrive: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                     "Picture without a display: SDL_VIDEODRIVER=offscreen cardrive --screenshot FILE --after S\n"
+                     "Run it without a window: cardrive --headless [--frames N] [--data-dir DIR]\n");
+        return 2;
+    }
+    const bool shooting = !options.screenshot.empty();
+    engine::Window::Options look;
+    look.vsync = !shooting;
+    std::string error;
+    auto window = engine::Window::Open(look, error);
+    if (!window) {
+        std::fprintf(stderr, "cardrive: cannot open the window: %s\n", error.c_str());
+        return 1;
+    }
+    std::filesystem::path dir = options.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : options.dataDir;
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        window->Resized();
+        engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
+        auto* events = engine.AddSystem(std::make_unique<engine::WindowEvents>(*window));
+        engine.AddSystem(std::make_unique<engine::EventSystem>());
+        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+        engine.AddSystem(engine::AudioSystem::Create());
+        engine::UiImages images;
+        engine::UiDrawListBuilder builder(images);
+        auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
+        render->SetWidgets([&builder](engine::UiDrawList& list) { builder.Build(list); }, &images);
+        render->fpsCounter().enabled = options.fps;
+
+        content::RegisterContent();
+        content::SetRaceChoice(options.map, options.mode, options.car);
+        if (!engine.LoadSceneNow(0)) exitCode = 1;
+        if (!exitCode && !options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
+            std::fprintf(stderr, "cardrive: there is no scene \"%s\"\n", options.scene.c_str());
+            exitCode = 2;
+        }
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!exitCode && !events->quitRequested) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            // A stall (a dragged window, a breakpoint) counts as a tenth of a second, not a leap.
+            const float real = std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond),
+                                          0.0f, 0.1f);
+            last = now;
+            engine.Frame(shooting ? 1.0f / 60.0f : real);
+            if (shooting && engine.time.time >= options.afterSeconds) {
+                exitCode = window->SavePng(options.screenshot.string()) ? 0 : 1;
+                if (!exitCode) std::printf("cardrive: saved %s (%dx%d)\n", options.screenshot.string().c_str(),
+                                           window->width(), window->height());
+                break;
+            }
+            render->Present();
+        }
+        engine.FlushDestroyed();
+    }
+    ProcessScope::Reset();
+    engine::PlayerPrefs::Reset();
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,11 +139,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->headless) return RunHeadless(*options);
-
-    if (!HasDisplay())
-        std::fprintf(stderr, "cardrive: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n");
-    else
-        std::fprintf(stderr, "cardrive: this build has no window yet.\n");
-    std::fprintf(stderr, "Run it without a window: cardrive --headless [--frames N] [--data-dir DIR]\n");
-    return 2;
+    return RunWindowed(*options);
 }

@@ -73,6 +73,49 @@ std::shared_ptr<engine::Mesh> WedgeMesh(const Vector3& size, float frontInset, f
         if (v.z > 0) v.z -= frontInset;
         else v.z += backInset;
     }
+    // The front and back faces now slope; the box's normals would light them as if upright.
+    FlatNormals(*mesh);
+    return mesh;
+}
+
+void FlatNormals(engine::Mesh& mesh) {
+    mesh.normals.assign(mesh.vertices.size(), Vector3{0, 1, 0});
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        Vector3 n = Vector3::Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        if (n.magnitude() < 1e-9f) continue;  // a face pulled to a sliver keeps its last good normal
+        n = n.normalized();
+        // Winding decides the sign; faces point away from the mesh centre, which is the origin here.
+        const Vector3 mid = (mesh.vertices[a] + mesh.vertices[b] + mesh.vertices[c]) * (1.0f / 3.0f);
+        if (Vector3::Dot(n, mid) < 0) n = n * -1.0f;
+        for (std::uint32_t k : {a, b, c}) mesh.normals[k] = n;
+    }
+    ++mesh.version;
+}
+
+std::shared_ptr<engine::Mesh> RingMesh(float radius, float thickness, int sides) {
+    auto mesh = std::make_shared<engine::Mesh>("Ring");
+    const float inner = radius - thickness, hz = thickness * 0.5f;
+    auto at = [&](int i, float r, float z) {
+        float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);
+        return Vector3{std::cos(a) * r, std::sin(a) * r, z};
+    };
+    auto quad = [&](const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& n) {
+        auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const Vector3& p : {p0, p1, p2, p3}) {
+            mesh->vertices.push_back(p);
+            mesh->normals.push_back(n);
+            mesh->uv.push_back({0, 0});
+        }
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + k);
+    };
+    for (int i = 0; i < sides; ++i) {
+        const Vector3 out = (at(i, 1, 0) + at(i + 1, 1, 0)).normalized();
+        quad(at(i, inner, -hz), at(i, radius, -hz), at(i + 1, radius, -hz), at(i + 1, inner, -hz), {0, 0, -1});
+        quad(at(i, radius, hz), at(i, inner, hz), at(i + 1, inner, hz), at(i + 1, radius, hz), {0, 0, 1});
+        quad(at(i, radius, -hz), at(i, radius, hz), at(i + 1, radius, hz), at(i + 1, radius, -hz), out);
+        quad(at(i, inner, hz), at(i, inner, -hz), at(i + 1, inner, -hz), at(i + 1, inner, hz), out * -1.0f);
+    }
     return mesh;
 }
 

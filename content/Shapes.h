@@ -1,5 +1,6 @@
 #pragma once
-// Generated low-poly geometry for the content: boxes for now; every model is built from these.
+// Generated low-poly geometry for the content: every model is built from these few shapes, each with
+// flat normals (one normal per face, so the low-poly facets read under the sun).
 
 #include <memory>
 
@@ -14,15 +15,22 @@ namespace content {
 std::shared_ptr<engine::Mesh> BoxMesh(const engine::Vector3& size);
 // A cylinder of `radius` and `width` whose axis is the local x axis (a wheel), `sides` around.
 std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width, int sides = 12);
-// A wedge: a box whose top face is pulled in by `topInset` at the front and back (a cabin, a nose).
+// A wedge: a box whose top face is pulled in by `frontInset` at the front (+z) and `backInset` at
+// the back (a cabin, a nose); the sloped faces get their own normals.
 std::shared_ptr<engine::Mesh> WedgeMesh(const engine::Vector3& size, float frontInset, float backInset);
+// A flat ring facing along the local z axis (a steering wheel, a dial bezel): `radius` outside,
+// `thickness` of rim both across and in depth, `sides` around.
+std::shared_ptr<engine::Mesh> RingMesh(float radius, float thickness, int sides = 10);
+// Recomputes one flat normal per triangle from its corners (vertices must not be shared between
+// faces of different direction).
+void FlatNormals(engine::Mesh& mesh);
 // A lit material whose "_DiffuseColor" is `color`.
 std::shared_ptr<engine::Material> PaintMaterial(const char* name, const engine::Color& color);
 // A material that glows with `color` (lamps, beacons, flames): drawn unlit.
 std::shared_ptr<engine::Material> GlowMaterial(const char* name, const engine::Color& color);
-// A child of `parent` that draws `mesh` with `material` at a local position.
 // An empty child of `parent` at a local position: a mount, a pivot, a holder of parts.
 engine::GameObject* AddNode(engine::GameObject& parent, const char* name, const engine::Vector3& localPosition);
+// A child of `parent` that draws `mesh` with `material` at a local position.
 engine::GameObject* AddPart(engine::GameObject& parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
                             const std::shared_ptr<engine::Material>& material,
                             const engine::Vector3& localPosition);

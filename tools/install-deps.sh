@@ -7,6 +7,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsqlite3-dev libbullet-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev
+  libsdl2-ttf-dev fonts-dejavu-core
+  libepoxy-dev libpng-dev
 )
 
 missing=()

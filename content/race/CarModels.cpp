@@ -1,5 +1,6 @@
 #include "content/race/CarModels.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,52 @@ const Color kFactoryPaint[11] = {
     Color::FromBytes(255, 120, 0),  Color::FromBytes(120, 40, 160),  Color::FromBytes(150, 155, 160),
     Color::FromBytes(0, 170, 190),  Color::FromBytes(180, 20, 60)};
 
-// Proportions per car id: the cheaper cars are boxy hatchbacks, the dearer ones low and long.
+// Proportions per car id (width and length also size the collider and the volumes the race relies
+// on): hatchbacks (0, 1), saloons (2, 3), sports cars (4, 7, 8), a van-like
+// people carrier (5), supercars (9, 10); the motorbike (6) is built apart. Lengths in units.
+enum class Kind { Hatch, Saloon, Sports, Carrier, Super, Moto };
 struct Shape {
-    float width, height, length, cabinLength, cabinHeight;
+    Kind kind;
+    float width, height, length;  // the lower body; `height` runs from the sills to the beltline
+    float cabinLength, cabinHeight;
+    float cabinZ;                 // centre of the cabin's base along the car
+    float rakeFront, rakeBack;    // how far the roof is pulled in from the cabin's base, front and back
+    float wheelRadius;
+    bool spoiler;                 // the dearer cars carry a rear wing
 };
-const Shape kShapes[11] = {{1.70f, 0.62f, 3.9f, 2.2f, 0.60f}, {1.75f, 0.60f, 4.1f, 2.2f, 0.56f},
-                           {1.80f, 0.58f, 4.3f, 2.1f, 0.52f}, {1.82f, 0.55f, 4.4f, 2.0f, 0.50f},
-                           {1.85f, 0.52f, 4.5f, 1.9f, 0.46f}, {1.86f, 0.50f, 4.5f, 1.8f, 0.45f},
-                           {0.70f, 0.55f, 2.1f, 0.0f, 0.00f}, {1.90f, 0.48f, 4.6f, 1.7f, 0.42f},
-                           {1.92f, 0.46f, 4.6f, 1.6f, 0.40f}, {1.95f, 0.45f, 4.7f, 1.6f, 0.38f},
-                           {1.98f, 0.42f, 4.8f, 1.5f, 0.36f}};
+const Shape kShapes[11] = {
+    {Kind::Hatch, 1.70f, 0.55f, 3.9f, 2.2f, 0.62f, -0.45f, 0.60f, 0.15f, 0.31f, false},
+    {Kind::Hatch, 1.75f, 0.55f, 4.1f, 2.3f, 0.60f, -0.45f, 0.62f, 0.20f, 0.32f, false},
+    {Kind::Saloon, 1.80f, 0.52f, 4.3f, 2.0f, 0.56f, -0.20f, 0.60f, 0.45f, 0.33f, false},
+    {Kind::Saloon, 1.82f, 0.50f, 4.4f, 2.0f, 0.53f, -0.20f, 0.62f, 0.50f, 0.34f, true},
+    {Kind::Sports, 1.85f, 0.45f, 4.5f, 1.7f, 0.47f, -0.35f, 0.62f, 0.55f, 0.34f, true},
+    {Kind::Carrier, 1.86f, 0.60f, 4.5f, 3.3f, 0.82f, 0.05f, 0.85f, 0.08f, 0.34f, false},
+    {Kind::Moto, 0.70f, 0.55f, 2.1f, 0.0f, 0.00f, 0.0f, 0.0f, 0.0f, 0.33f, false},
+    {Kind::Sports, 1.90f, 0.43f, 4.6f, 1.7f, 0.45f, -0.35f, 0.65f, 0.60f, 0.35f, true},
+    {Kind::Sports, 1.92f, 0.42f, 4.6f, 1.8f, 0.43f, -0.40f, 0.68f, 0.70f, 0.35f, true},
+    {Kind::Super, 1.95f, 0.44f, 4.7f, 1.6f, 0.41f, -0.20f, 0.70f, 0.65f, 0.34f, true},
+    {Kind::Super, 1.98f, 0.42f, 4.8f, 1.5f, 0.39f, -0.20f, 0.72f, 0.60f, 0.34f, true}};
+
+// The materials every car shares apart from its paint.
+struct Palette {
+    std::shared_ptr<engine::Material> paint, glass, tyre, trim, interior, dial, lamp, lens, tail;
+};
+
+// A thin bar between two points (pillars, arms, posts): a box stretched along a, b and turned to
+// match, in `parent`'s frame. Only for decoration: the bar is a rotated part.
+void AddBar(GameObject& parent, const char* name, const Vector3& a, const Vector3& b, float thick,
+            const std::shared_ptr<engine::Material>& material) {
+    const Vector3 d = b - a;
+    GameObject* bar = AddPart(parent, name, BoxMesh({thick, thick, d.magnitude()}), material, (a + b) * 0.5f);
+    bar->transform().localRotation = engine::Quaternion::LookRotation(d.normalized(), Vector3::up());
+}
+
+// A needle that turns about its own end: the mesh runs up from the part's origin.
+std::shared_ptr<engine::Mesh> NeedleMesh(float length) {
+    auto mesh = BoxMesh({0.008f, length, 0.004f});
+    for (Vector3& v : mesh->vertices) v.y += length * 0.5f;
+    return mesh;
+}
 
 GameObject* Trigger(GameObject& parent, const char* name, const Vector3& at, const Vector3& size) {
     GameObject* volume = AddNode(parent, name, at);
@@ -64,71 +101,190 @@ std::shared_ptr<engine::Template> SparkTemplate() {
     return t;
 }
 
+// Where the driver's-seat view and its instruments sit, in the body's frame.
+struct Cockpit {
+    Vector3 eye;         // the view-3 mount
+    Vector3 wheel;       // steering wheel (handlebar) centre
+    Vector3 dials[2];    // speed and revs dial centres; the needles turn on them
+    float frontZ, rearZ; // where the head and tail lamps sit
+    float lampY, tailY;
+    float topY;          // roof height, for the chase camera's point
+};
+
+// The car body: a wedge lower body with bumpers, arch lips, lamps housings and a grille; a cabin of
+// roof, pillars and dark side glass, open at the windscreen so the driver's seat sees the road.
+Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
+    // The sills sit low, but the beltline always clears the tyres so no wheel pokes through the bonnet.
+    const float y0 = std::max(s.wheelRadius * 0.62f, s.wheelRadius * 2 + 0.04f - s.height);
+    const float yb = y0 + s.height, w = s.width, L = s.length;
+    const float nose = s.kind == Kind::Carrier ? 0.45f : 0.28f, tail = s.kind == Kind::Hatch ? 0.08f : 0.14f;
+    AddPart(body, "Chassis", WedgeMesh({w, s.height, L}, nose, tail), p.paint, {0, y0 + s.height * 0.5f, 0});
+    for (float z : {L * 0.5f - nose * 0.3f, -L * 0.5f + tail * 0.3f})
+        AddPart(body, "Bumper", BoxMesh({w + 0.04f, 0.16f, 0.2f}), p.trim, {0, y0 + 0.06f, z});
+    for (float x : {-1.0f, 1.0f})
+        for (float z : {L * 0.32f, -L * 0.32f})
+            AddPart(body, "Arch", WedgeMesh({0.08f, 0.1f, s.wheelRadius * 2.6f}, 0.12f, 0.12f), p.paint,
+                    {x * (w * 0.5f + 0.03f), std::min(s.wheelRadius * 2.0f + 0.03f, yb - 0.05f), z});
+    AddPart(body, "Grille", BoxMesh({w * 0.4f, 0.12f, 0.04f}), p.interior, {0, y0 + 0.2f, L * 0.5f - nose * 0.4f});
+
+    // Cabin: base at the beltline, roof pulled in by the rakes.
+    const float ch = s.cabinHeight, cl = s.cabinLength, zf = s.cabinZ + cl * 0.5f, zb = s.cabinZ - cl * 0.5f;
+    const float zrf = zf - s.rakeFront, zrb = zb + s.rakeBack, roofY = yb + ch, side = w * 0.43f;
+    AddPart(body, "Roof", BoxMesh({w * 0.88f, 0.06f, zrf - zrb + 0.06f}), p.paint, {0, roofY - 0.03f, (zrf + zrb) * 0.5f});
+    for (float x : {-side, side}) {
+        AddPart(body, "SideGlass", WedgeMesh({0.03f, ch - 0.06f, cl - 0.04f}, s.rakeFront, s.rakeBack), p.glass,
+                {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
+        AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.07f, p.paint);
+        AddBar(body, "PillarC", {x, yb, zb}, {x, roofY - 0.03f, zrb}, 0.1f, p.paint);
+        AddPart(body, "Mirror", BoxMesh({0.16f, 0.1f, 0.08f}), p.paint, {x * 1.2f, yb + 0.08f, zf - 0.12f});
+    }
+    const Vector3 rearPane = Vector3{0, roofY - 0.03f, zrb} - Vector3{0, yb, zb};
+    GameObject* rear = AddPart(body, "RearGlass", BoxMesh({w * 0.8f, 0.03f, rearPane.magnitude()}), p.glass,
+                               {0, yb + rearPane.y * 0.5f, zb + rearPane.z * 0.5f});
+    rear->transform().localRotation = engine::Quaternion::LookRotation(rearPane.normalized(), Vector3::up());
+    AddPart(body, "Scuttle", BoxMesh({w * 0.86f, 0.04f, 0.12f}), p.trim, {0, yb + 0.01f, zf - 0.02f});
+
+    // The driver's place: eye below the roof and behind its front edge, so looking ahead or a
+    // little up sees through the open windscreen; the wheel low in the view, the dials in a binnacle
+    // just above its rim, clear of the dashboard and the bonnet.
+    Cockpit k;
+    const float seatX = -w * 0.2f;
+    k.eye = {seatX, yb + ch * 0.55f, zrf - 0.35f};
+    k.wheel = k.eye + Vector3{0, -0.26f, 0.45f};
+    k.dials[0] = k.eye + Vector3{-0.075f, -0.08f, 0.62f};
+    k.dials[1] = k.eye + Vector3{0.075f, -0.08f, 0.62f};
+    const float dashTop = k.eye.y - 0.14f, dashBack = k.eye.z + 0.55f;
+    AddPart(body, "Dashboard", BoxMesh({w * 0.84f, dashTop - yb + 0.2f, zf - dashBack}), p.interior,
+            {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
+    AddPart(body, "Binnacle", BoxMesh({0.34f, 0.13f, 0.06f}), p.interior, {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
+    for (const Vector3& d : k.dials) AddPart(body, "Dial", BoxMesh({0.11f, 0.11f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+    for (float x : {seatX, -seatX})
+        AddPart(body, "Seat", BoxMesh({0.5f, 0.6f, 0.14f}), p.interior, {x, yb + 0.05f, k.eye.z - 0.3f});
+
+    // Lamps: pale head lamp glass and dark red tail lamps that read with the lights off.
+    const float lampDrop = 0.09f;
+    k.lampY = yb - lampDrop;
+    k.frontZ = L * 0.5f - nose * (s.height - lampDrop) / s.height + 0.02f;
+    k.tailY = yb - lampDrop;
+    k.rearZ = -L * 0.5f + tail * (s.height - lampDrop) / s.height - 0.02f;
+    for (float x : {-w * 0.33f, w * 0.33f}) {
+        AddPart(body, "HeadLamp", BoxMesh({0.36f, 0.13f, 0.04f}), p.lens, {x, k.lampY, k.frontZ - 0.01f});
+        AddPart(body, "TailLamp", BoxMesh({0.36f, 0.12f, 0.04f}), p.tail, {x, k.tailY, k.rearZ + 0.01f});
+    }
+    if (s.spoiler) {
+        const float wingY = yb + (s.kind == Kind::Super ? 0.26f : 0.16f), wingZ = -L * 0.5f + 0.28f;
+        AddPart(body, "Wing", WedgeMesh({w * 0.86f, 0.05f, 0.34f}, 0.1f, 0), p.trim, {0, wingY, wingZ});
+        for (float x : {-w * 0.3f, w * 0.3f})
+            AddPart(body, "WingPost", BoxMesh({0.05f, wingY - yb, 0.1f}), p.trim, {x, (wingY + yb) * 0.5f, wingZ});
+    }
+    k.topY = roofY;
+    return k;
+}
+
+// The motorbike: frame, tank, seat, fairing, and a rider leaning over the bars. The rider's head
+// is behind the view-3 mount, so the seat view sees the bars, the dials and the road.
+Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
+    AddPart(body, "Tank", WedgeMesh({0.42f, 0.3f, 0.8f}, 0.2f, 0.15f), p.paint, {0, 0.88f, 0.15f});
+    AddPart(body, "Frame", BoxMesh({0.26f, 0.32f, 1.4f}), p.trim, {0, 0.58f, 0});
+    AddPart(body, "Seat", BoxMesh({0.32f, 0.1f, 0.62f}), p.interior, {0, 0.95f, -0.4f});
+    AddPart(body, "Fairing", WedgeMesh({0.46f, 0.42f, 0.3f}, 0.0f, 0.2f), p.paint, {0, 0.95f, 0.62f});
+    AddPart(body, "Tail", WedgeMesh({0.3f, 0.16f, 0.4f}, 0.2f, 0.0f), p.paint, {0, 0.98f, -0.75f});
+    AddBar(body, "Fork", {0, 0.33f, 0.72f}, {0, 1.0f, 0.52f}, 0.06f, p.trim);
+    AddBar(body, "Swingarm", {0, 0.33f, -0.72f}, {0, 0.55f, -0.2f}, 0.06f, p.trim);
+    AddPart(body, "Exhaust", BoxMesh({0.1f, 0.1f, 0.7f}), p.trim, {0.2f, 0.4f, -0.45f});
+    // The rider: leather torso, helmet, arms to the bars, legs along the tank.
+    auto leather = p.interior;
+    GameObject* rider = AddPart(body, "Rider", BoxMesh({0.42f, 0.55f, 0.3f}), leather, {0, 1.22f, -0.38f});
+    rider->transform().SetLocalEulerAngles({30, 0, 0});
+    AddPart(body, "Helmet", BoxMesh({0.28f, 0.28f, 0.3f}), p.paint, {0, 1.5f, -0.28f});
+    for (float x : {-1.0f, 1.0f}) {
+        AddBar(body, "Arm", {x * 0.2f, 1.38f, -0.28f}, {x * 0.3f, 1.18f, 0.48f}, 0.09f, leather);
+        AddBar(body, "Thigh", {x * 0.16f, 0.98f, -0.45f}, {x * 0.22f, 0.82f, 0.02f}, 0.13f, leather);
+        AddBar(body, "Shin", {x * 0.22f, 0.82f, 0.02f}, {x * 0.22f, 0.45f, -0.2f}, 0.11f, leather);
+    }
+    Cockpit k;
+    k.eye = {0, 1.45f, -0.05f};
+    k.wheel = {0, 1.18f, 0.5f};
+    k.dials[0] = {-0.07f, 1.24f, 0.47f};
+    k.dials[1] = {0.07f, 1.24f, 0.47f};
+    for (const Vector3& d : k.dials) AddPart(body, "Dial", BoxMesh({0.1f, 0.1f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+    AddPart(body, "Binnacle", BoxMesh({0.3f, 0.14f, 0.05f}), p.interior, {0, 1.24f, 0.5f});
+    k.frontZ = 0.78f;
+    k.lampY = 1.0f;
+    k.rearZ = -0.96f;
+    k.tailY = 1.0f;
+    AddPart(body, "HeadLamp", BoxMesh({0.2f, 0.13f, 0.04f}), p.lens, {0, k.lampY, k.frontZ - 0.01f});
+    AddPart(body, "TailLamp", BoxMesh({0.2f, 0.08f, 0.04f}), p.tail, {0, k.tailY, k.rearZ + 0.01f});
+    k.topY = 1.65f;
+    return k;
+}
+
 void BuildCar(GameObject& root, int id) {
     const Shape& s = kShapes[id];
     const bool moto = id == kMotorbikeId;
-    auto paint = PaintMaterial(("CarOK" + std::to_string(id) + "Paint").c_str(), kFactoryPaint[id]);
-    auto glass = PaintMaterial("Glass", Color::FromBytes(28, 36, 48));
-    auto tyre = PaintMaterial("Tyre", Color::FromBytes(24, 24, 24));
-    auto trim = PaintMaterial("Trim", Color::FromBytes(60, 60, 66));
+    Palette p;
+    p.paint = PaintMaterial(("CarOK" + std::to_string(id) + "Paint").c_str(), kFactoryPaint[id]);
+    p.glass = PaintMaterial("Glass", Color::FromBytes(22, 30, 42));
+    p.tyre = PaintMaterial("Tyre", Color::FromBytes(24, 24, 24));
+    p.trim = PaintMaterial("Trim", Color::FromBytes(46, 46, 52));
+    p.interior = PaintMaterial("Interior", Color::FromBytes(30, 30, 34));
+    p.dial = PaintMaterial("Dial", Color::FromBytes(225, 228, 232));
+    p.lens = PaintMaterial("LampGlass", Color::FromBytes(215, 220, 225));
+    p.tail = PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20));
     root.tag = "Player";
     root.layer = kLayerPlayer;
-    root.AddComponent<PlayShare>()->bodyMaterial = paint;
+    root.AddComponent<PlayShare>()->bodyMaterial = p.paint;
 
     // The body and everything that tilts with it.
     GameObject* body = AddNode(root, "Body", {0, 0, 0});
-    const float wheelRadius = moto ? 0.33f : 0.34f;
-    const float chassisY = wheelRadius + s.height * 0.5f;
-    if (moto) {
-        AddPart(*body, "Tank", WedgeMesh({0.45f, 0.35f, 1.1f}, 0.2f, 0.1f), paint, {0, 0.85f, 0.1f});
-        AddPart(*body, "Frame", BoxMesh({0.3f, 0.3f, 1.7f}), trim, {0, 0.6f, 0});
-        AddPart(*body, "Seat", BoxMesh({0.35f, 0.12f, 0.7f}), trim, {0, 0.98f, -0.45f});
-        AddPart(*body, "Rider", BoxMesh({0.45f, 0.7f, 0.35f}), glass, {0, 1.35f, -0.35f});
-    } else {
-        AddPart(*body, "Chassis", WedgeMesh({s.width, s.height, s.length}, 0.35f, 0.15f), paint, {0, chassisY, 0});
-        AddPart(*body, "Cabin", WedgeMesh({s.width * 0.86f, s.cabinHeight, s.cabinLength}, 0.45f, 0.3f), glass,
-                {0, chassisY + (s.height + s.cabinHeight) * 0.5f, -0.15f});
-    }
-    GameObject* headLights = AddNode(*body, "Light", {0, chassisY, s.length * 0.5f});
+    const float wheelRadius = s.wheelRadius;
+    const Cockpit k = moto ? BuildMotoShell(*body, p) : BuildCarShell(*body, s, p);
+    AddNode(*body, "FollowPos", {0, k.topY, 0});
+    GameObject* headLights = AddNode(*body, "Light", {0, k.lampY, k.frontZ});
     auto lamp = GlowMaterial("HeadLight", Color::FromBytes(255, 250, 220));
-    const std::vector<float> lampX = moto ? std::vector<float>{0.0f} : std::vector<float>{-0.55f, 0.55f};
-    for (float x : lampX)
-        AddPart(*headLights, "Lamp", BoxMesh({0.32f, 0.14f, 0.05f}), lamp, {x * s.width / 1.8f, 0.05f, 0});
-    GameObject* rearLights = AddNode(*body, "RearLight", {0, chassisY + 0.05f, -s.length * 0.5f});
+    const std::vector<float> lampX = moto ? std::vector<float>{0.0f} : std::vector<float>{-s.width * 0.33f, s.width * 0.33f};
+    for (float x : lampX) AddPart(*headLights, "Lamp", BoxMesh({0.34f, 0.12f, 0.03f}), lamp, {x, 0, 0});
+    GameObject* rearLights = AddNode(*body, "RearLight", {0, k.tailY, k.rearZ});
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
-    for (float x : lampX)
-        AddPart(*rearLights, "Lamp", BoxMesh({0.3f, 0.12f, 0.05f}), red, {x * s.width / 1.8f, 0, 0});
+    for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
     rearLights->SetActive(false);
     GameObject* flame = AddPart(*body, "Flame", WedgeMesh({0.18f, 0.18f, 0.7f}, 0, 0.08f),
                                 GlowMaterial("Flame", Color::FromBytes(255, 140, 30)),
-                                {moto ? 0.15f : 0.45f, wheelRadius, -s.length * 0.5f - 0.35f});
+                                {moto ? 0.2f : 0.45f, moto ? 0.4f : wheelRadius * 0.8f, k.rearZ - 0.35f});
     flame->SetActive(false);
 
-    // The wheels and the cockpit the driver's-seat view sees.
+    // The wheels, flush with the body sides, and the instruments the driver's-seat view sees.
     std::vector<engine::Transform*> wheels;
-    auto wheelMesh = WheelMesh(wheelRadius, moto ? 0.12f : 0.24f);
+    auto wheelMesh = WheelMesh(wheelRadius, moto ? 0.14f : 0.24f, 10);
+    const float trackX = s.width * 0.5f - 0.1f;
     std::vector<Vector3> wheelSpots = moto ? std::vector<Vector3>{{0, wheelRadius, 0.72f}, {0, wheelRadius, -0.72f}}
-                                           : std::vector<Vector3>{{-s.width * 0.47f, wheelRadius, s.length * 0.32f},
-                                                                  {s.width * 0.47f, wheelRadius, s.length * 0.32f},
-                                                                  {-s.width * 0.47f, wheelRadius, -s.length * 0.32f},
-                                                                  {s.width * 0.47f, wheelRadius, -s.length * 0.32f}};
+                                           : std::vector<Vector3>{{-trackX, wheelRadius, s.length * 0.32f},
+                                                                  {trackX, wheelRadius, s.length * 0.32f},
+                                                                  {-trackX, wheelRadius, -s.length * 0.32f},
+                                                                  {trackX, wheelRadius, -s.length * 0.32f}};
     for (size_t i = 0; i < wheelSpots.size(); ++i)
-        wheels.push_back(&AddPart(*body, ("Wheel" + std::to_string(i)).c_str(), wheelMesh, tyre, wheelSpots[i])
+        wheels.push_back(&AddPart(*body, ("Wheel" + std::to_string(i)).c_str(), wheelMesh, p.tyre, wheelSpots[i])
                               ->transform());
-    const float seatX = moto ? 0.0f : -0.36f;
-    const float dashY = moto ? 1.05f : chassisY + s.height * 0.5f + 0.12f;
-    GameObject* steering = AddPart(*body, "SteeringWheel",
-                                   moto ? BoxMesh({0.75f, 0.05f, 0.05f}) : WheelMesh(0.18f, 0.04f, 10), trim,
-                                   {seatX, dashY, moto ? 0.55f : 0.45f});
+    // The controller turns the steering wheel's own rotation, so its rim is a child it carries.
+    GameObject* steering = AddNode(*body, "SteeringWheel", k.wheel);
+    steering->transform().SetLocalEulerAngles({moto ? 20.0f : 21.0f, 0, 0});
+    if (moto) {
+        AddPart(*steering, "Bar", BoxMesh({0.72f, 0.04f, 0.04f}), p.trim, {0, 0, 0});
+    } else {
+        AddPart(*steering, "Rim", RingMesh(0.18f, 0.035f, 10), p.trim, {0, 0, 0});
+        AddPart(*steering, "Spoke", BoxMesh({0.3f, 0.03f, 0.02f}), p.trim, {0, -0.02f, 0.01f});
+    }
     auto needle = GlowMaterial("Needle", Color::FromBytes(255, 80, 40));
-    GameObject* speedNeedle = AddPart(*body, "SpeedPointer", BoxMesh({0.01f, 0.08f, 0.01f}), needle,
-                                      {seatX - 0.1f, dashY + 0.08f, moto ? 0.5f : 0.62f});
-    GameObject* revsNeedle = AddPart(*body, "GearPointer", BoxMesh({0.01f, 0.08f, 0.01f}), needle,
-                                     {seatX + 0.1f, dashY + 0.08f, moto ? 0.5f : 0.62f});
+    // The speed needle rests pointing right and sweeps up over the top with speed (half a turn at
+    // top speed); the revs needle's angles are set outright by the controller.
+    GameObject* speedNeedle = AddPart(*body, "SpeedPointer", NeedleMesh(0.045f), needle, k.dials[0]);
+    speedNeedle->transform().SetLocalEulerAngles({0, 0, -90});
+    GameObject* revsNeedle = AddPart(*body, "GearPointer", NeedleMesh(0.045f), needle, k.dials[1]);
+    revsNeedle->transform().SetLocalEulerAngles({0, 0, 131});
 
     // The showroom light the race switches off, and the blob shadow.
     AddPart(root, "Light", BoxMesh({0.1f, 0.1f, 0.1f}), lamp, {0, 2.6f, 0});
-    GameObject* shadow = AddPart(root, "Shadow", BoxMesh({s.width + 0.3f, 0.01f, s.length + 0.3f}),
+    GameObject* shadow = AddPart(root, "Shadow", BoxMesh({(moto ? 0.8f : s.width) + 0.3f, 0.01f, s.length + 0.3f}),
                                  PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.01f, 0});
 
     // Camera mounts: views 0 and 1 behind, view 3 in the driver's seat; the carrier holds the camera.
@@ -138,7 +294,7 @@ void BuildCar(GameObject& root, int id) {
     follow1->transform().SetLocalEulerAngles({9, 0, 0});
     GameObject* follow2 = AddNode(root, "CameraFollow2", {0, 3.6f, -9.0f});
     follow2->transform().SetLocalEulerAngles({13, 0, 0});
-    GameObject* follow3 = AddNode(*body, "CameraFollow3", {seatX, dashY + 0.38f, moto ? 0.1f : -0.05f});
+    GameObject* follow3 = AddNode(*body, "CameraFollow3", k.eye);
     GameObject* carrier = AddNode(root, "CameraContiner", follow1->transform().localPosition);
     carrier->transform().localRotation = follow1->transform().localRotation;
     GameObject* eye = AddNode(*carrier, "MainCamera", {0, 0, 0});
@@ -195,7 +351,7 @@ void BuildCar(GameObject& root, int id) {
     car->speedPointer = &speedNeedle->transform();
     car->gearPointer = &revsNeedle->transform();
     car->flame = flame;
-    car->steery = moto ? 0.0f : 0.0f;
+    car->steery = 0.0f;
     car->motoX = moto ? 20.0f : 0.0f;
     car->bodyRotationSpeed = moto ? 6.0f : 4.0f;
     car->pitch = 0.08f + 0.01f * static_cast<float>(id);

@@ -7,6 +7,7 @@
 #include "game/ui/GameView.h"
 #include "game/ui/OverView.h"
 #include "game/ui/PauseView.h"
+#include "game/vehicle/DesktopControls.h"
 #include "game/vehicle/InputSystem.h"
 #include "game/vehicle/SteeringWheel.h"
 
@@ -219,6 +220,7 @@ void BuildRaceScreens() {
     // even while its root is hidden.
     GameObject* hud = Canvas("HUD", 0);
     auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+    input->gameObject().AddComponent<DesktopControls>();
     auto* info = hud->AddComponent<GameInfoView>();
     BuildFigures(*hud, *info);
     auto* view = hud->AddComponent<GameView>();

@@ -1,12 +1,44 @@
 #include "engine/ui/Dropdown.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+namespace {
+
+std::vector<Dropdown*>& Expanded() {
+    static std::vector<Dropdown*> list;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<Dropdown*>& Dropdown::expandedDropdowns() {
+    return Expanded();
+}
+
+Dropdown::~Dropdown() {
+    std::erase(Expanded(), this);
+}
+
+Rect Dropdown::OptionRect(int index) const {
+    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) return {};
+    const Rect r = rt->WorldRect();
+    return {r.x, r.y - static_cast<float>(index + 1) * r.height, r.width, r.height};
+}
+
+int Dropdown::OptionAt(const Vector2& canvasPoint) const {
+    for (int i = 0; i < static_cast<int>(options.size()); ++i)
+        if (OptionRect(i).Contains(canvasPoint)) return i;
+    return -1;
+}
 
 int Dropdown::Clamped(int index) const {
     const int last = static_cast<int>(options.size()) - 1;
@@ -49,11 +81,15 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Show() {
-    if (IsInteractable()) expanded = true;
+    if (!IsInteractable() || expanded) return;
+    expanded = true;
+    Expanded().push_back(this);
 }
 
 void Dropdown::Hide() {
+    if (!expanded) return;
     expanded = false;
+    std::erase(Expanded(), this);
 }
 
 bool Dropdown::Select(int index) {
@@ -73,8 +109,12 @@ void Dropdown::Awake() {
     RefreshShownValue();
 }
 
-void Dropdown::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) Show();
+void Dropdown::OnPointerClick(const PointerEventData& e) {
+    if (!IsInteractable()) return;
+    if (const int row = expanded ? OptionAt(e.position) : -1; row >= 0)
+        Select(row);
+    else
+        Show();
 }
 
 void Dropdown::OnDisable() {

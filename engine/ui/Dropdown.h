@@ -10,13 +10,17 @@
 //   onValueChanged replaces every listener.
 // - Editing `options` directly leaves the caption as it was until RefreshShownValue; ClearOptions and
 //   AddOptions refresh it (ClearOptions also resets the value to 0 silently).
-// - The list is headless here: Show/Hide only set isExpanded(); drawing shows it later. Select(index)
-//   is the player picking an option from the list: it needs an active, interactable dropdown and an
-//   index inside the options, sets the value (notifying on change) and hides the list.
+// - Show/Hide set isExpanded(). Select(index) is the player picking an option from the list: it needs
+//   an active, interactable dropdown and an index inside the options, sets the value (notifying on
+//   change) and hides the list.
+// - The expanded list is one row per option, each the size of the dropdown's rect, stacked down from
+//   its bottom edge. It is drawn and hit above everything else of the dropdown's canvas (the
+//   EventSystem and the draw list builder use the same rects); a click on a row picks that option.
 
 #include <string>
 #include <vector>
 
+#include "engine/ui/Rect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -46,6 +50,13 @@ public:
     void Hide();
     // The player picks option `index` from the list. False when it could not be picked.
     bool Select(int index);
+    // The list's rows in canvas units (see the contract); OptionAt is -1 off every row.
+    Rect OptionRect(int index) const;
+    int OptionAt(const Vector2& canvasPoint) const;
+    // The dropdowns whose list is open, in the order they opened.
+    static const std::vector<Dropdown*>& expandedDropdowns();
+
+    ~Dropdown() override;
 
     void Awake() override;
     void OnPointerClick(const PointerEventData& e) override;

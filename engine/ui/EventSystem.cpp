@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -52,7 +53,13 @@ public:
     void Walk(Canvas& canvas, const Vector2& pixels) {
         point = canvas.ScreenToCanvas(pixels);
         const RectTransform::Frame frame = RectTransform::CanvasFrame(canvas.size());
+        openLists.clear();
         Visit(canvas.gameObject(), frame, canvas.sortOrder, true);
+        // Open dropdown lists sit above everything else of their canvas, as the draw list shows them.
+        for (const auto& [dropdown, order] : openLists) {
+            if (dropdown->OptionAt(point) >= 0) Take(Hit{&dropdown->gameObject(), order, seq});
+            ++seq;
+        }
     }
 
     Hit best;
@@ -72,6 +79,8 @@ private:
                 hasRect = true;
             }
         }
+        for (Dropdown* d : Dropdown::expandedDropdowns())
+            if (&d->gameObject() == &go && !d->destroying()) openLists.emplace_back(d, order);
         const auto [first, last] =
             std::equal_range(hittable.begin(), hittable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
         for (auto it = first; it != last; ++it) {
@@ -100,6 +109,7 @@ private:
     }
 
     std::vector<Hit>* all;
+    std::vector<std::pair<Dropdown*, int>> openLists;  // met in this canvas, with their sort order
     Vector2 point;
     long seq = 0;
 };

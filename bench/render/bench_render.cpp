@@ -1,0 +1,94 @@
+// Frames per second of the race drawn offscreen at 1280x720: map 0 in the mode where traffic never
+// ends the run, driven by the autopilot until about 15 traffic cars are out, the rear-view mirror on,
+// the HUD drawn. Reports wall frames per second and the main thread's CPU milliseconds per frame.
+// Compare `bench_render` with `LP_NUM_THREADS=2 taskset -c 0,1 bench_render`.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/Autopilot.h"
+#include "content/Scenes.h"
+#include "content/race/Layers.h"
+#include "content/race/MapLayout.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDrawListBuilder.h"
+#include "engine/ui/UiImages.h"
+#include "game/core/ProcessScope.h"
+#include "game/progress/MapManager.h"
+#include "game/progress/SetManager.h"
+#include "game/world/PoolW.h"
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void RaceFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Window::Options options;
+    options.vsync = false;
+    std::string error;
+    auto window = engine::Window::Open(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        engine::Engine engine;
+        window->Resized();
+        engine.AddSystem(std::make_unique<engine::EventSystem>());
+        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+        engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
+        engine::UiImages images;
+        engine::UiDrawListBuilder builder(images);
+        auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
+        render->SetWidgets([&builder](engine::UiDrawList& list) { builder.Build(list); }, &images);
+        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
+        engine::Random::InitState(1);
+        content::RegisterContent();
+        content::SetRaceChoice(0, 3, 0);
+        engine.LoadSceneNow(0);
+        MapManager::Instance->currentMap->type = Map::Type::No;
+        SetManager::Instance->ControlType(1);
+        engine.LoadSceneNow("Play0");
+        auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+        pilot->laneX = content::LayoutOf(0).laneX;
+        pilot->rayMask = content::kRayMask;
+        const float dt = engine.time.fixedDeltaTime;
+        for (int i = 0; i < 50 * 120 && PoolW::Instance->caraiActive.size() < 15; ++i) engine.Frame(dt);
+        if (engine::GameObject* mirror = engine.FindObject("BackCamera")) mirror->SetActive(true);
+        state.counters["traffic"] = static_cast<double>(PoolW::Instance->caraiActive.size());
+
+        long long frames = 0;
+        const double cpuStart = ThreadCpuSeconds();
+        for (auto _ : state) {
+            engine.Frame(dt);
+            render->Present();
+            ++frames;
+        }
+        const double cpu = ThreadCpuSeconds() - cpuStart;
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / static_cast<double>(frames ? frames : 1);
+        state.counters["draw_calls"] = render->lastFrame().drawCalls;
+        state.counters["mirror"] = render->lastFrame().insets;
+    }
+    ProcessScope::Reset();
+    engine::PlayerPrefs::Reset();
+}
+BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,463 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+RenderSystem* RenderSystem::Instance = nullptr;
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lighting works in the game's world frame: dot products do not care about handedness.
+constexpr const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 outColor;
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 c = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        vec3 toSun = -uSunDirection;
+        float diffuse = max(dot(n, toSun), 0.0);
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toSun + toEye)), 0.0), 32.0) * 0.2 : 0.0;
+        shine *= max(base.r, max(base.g, base.b));  // dark surfaces (tyres, shadows) stay matte
+        c = base.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * shine;
+    }
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    outColor = vec4(mix(c, uFogColor, fog), base.a);
+}
+)";
+
+struct Plane {
+    float a, b, c, d;
+};
+
+// The six planes of a view volume from its view-projection matrix, normals pointing inwards.
+std::array<Plane, 6> FrustumPlanes(const Matrix4& vp) {
+    std::array<Plane, 6> planes{};
+    for (int i = 0; i < 3; ++i)
+        for (int sign : {1, -1}) {
+            Plane& p = planes[static_cast<size_t>(i * 2 + (sign < 0))];
+            p.a = vp.at(3, 0) + static_cast<float>(sign) * vp.at(i, 0);
+            p.b = vp.at(3, 1) + static_cast<float>(sign) * vp.at(i, 1);
+            p.c = vp.at(3, 2) + static_cast<float>(sign) * vp.at(i, 2);
+            p.d = vp.at(3, 3) + static_cast<float>(sign) * vp.at(i, 3);
+            const float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+            if (len > 0) p = {p.a / len, p.b / len, p.c / len, p.d / len};
+        }
+    return planes;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, const Vector3& c, float r) {
+    for (const Plane& p : planes)
+        if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
+    return true;
+}
+
+// One mesh renderer's draw for this frame, shared by every camera.
+struct DrawItem {
+    const MeshCache::Entry* mesh = nullptr;
+    Matrix4 model;
+    float normalMatrix[9] = {};
+    Vector3 center;   // world bounding sphere
+    float radius = 0;
+    Color color;
+    bool lit = true;
+    bool translucent = false;
+    float viewDepth = 0;  // distance along the current camera's view, for sorting
+};
+
+struct CameraTarget {
+    std::weak_ptr<RenderTexture> texture;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    int width = 0, height = 0;
+};
+
+}  // namespace
+
+struct RenderSystem::Gpu {
+    GlProgram program{kVertex, kFragment};
+    GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1, uLit = -1;
+    GLint uSunDirection = -1, uSunColor = -1, uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFog = -1;
+    GLuint vertexArray = 0;
+    MeshCache meshes;
+    UiRenderer ui;
+    std::unordered_map<const RenderTexture*, CameraTarget> targets;
+    std::vector<DrawItem> items;
+    std::unordered_map<const Transform*, Matrix4> worldOf;
+    UiDrawList list;
+
+    Gpu() {
+        const GLuint p = program.id();
+        uViewProj = glGetUniformLocation(p, "uViewProj");
+        uModel = glGetUniformLocation(p, "uModel");
+        uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
+        uColor = glGetUniformLocation(p, "uColor");
+        uLit = glGetUniformLocation(p, "uLit");
+        uSunDirection = glGetUniformLocation(p, "uSunDirection");
+        uSunColor = glGetUniformLocation(p, "uSunColor");
+        uAmbient = glGetUniformLocation(p, "uAmbient");
+        uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
+        uFogColor = glGetUniformLocation(p, "uFogColor");
+        uFog = glGetUniformLocation(p, "uFog");
+        glGenVertexArrays(1, &vertexArray);
+    }
+    ~Gpu() {
+        for (auto& [key, t] : targets) FreeTarget(t);
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+
+    static void FreeTarget(CameraTarget& t) {
+        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.colour) glDeleteTextures(1, &t.colour);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
+    // The world matrix of `t`, built once per frame per transform from its parent chain.
+    const Matrix4& WorldMatrix(const Transform& t) {
+        if (auto it = worldOf.find(&t); it != worldOf.end()) return it->second;
+        Matrix4 local = Matrix4::TRS(t.localPosition, t.localRotation, t.localScale);
+        Matrix4 world = t.parent() ? WorldMatrix(*t.parent()) * local : local;
+        return worldOf.emplace(&t, world).first->second;
+    }
+
+    CameraTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    void Collect(const Engine& engine);
+    void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
+    void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
+};
+
+CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+    const int w = std::clamp(texture->width, 1, 4096), h = std::clamp(texture->height, 1, 4096);
+    CameraTarget& t = targets[texture.get()];
+    if (t.framebuffer && !t.texture.expired() && t.width == w && t.height == h) return &t;
+    FreeTarget(t);
+    t.texture = texture;
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render", "camera target texture " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " is not drawable; that camera is skipped");
+        FreeTarget(t);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return nullptr;
+    }
+    return &t;
+}
+
+void RenderSystem::Gpu::Collect(const Engine& engine) {
+    items.clear();
+    worldOf.clear();
+    for (const auto& object : engine.objects()) {
+        const GameObject& go = *object;
+        if (!go.activeInHierarchy() || go.destroying()) continue;
+        for (const auto& component : go.components()) {
+            auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
+            if (!renderer || !renderer->enabled || renderer->destroying()) continue;
+            const MeshCache::Entry* mesh = meshes.Get(renderer->mesh);
+            if (!mesh) continue;
+            DrawItem item;
+            item.mesh = mesh;
+            item.model = WorldMatrix(go.transform());
+            item.model.NormalMatrix(item.normalMatrix);
+            item.center = item.model.TransformPoint(mesh->center);
+            item.radius = mesh->radius * item.model.MaxScale();
+            const Material* material = renderer->material();
+            const std::string_view shader = material ? std::string_view(material->shader) : "Lit";
+            if (shader == "Emissive")
+                item.color = material->GetColor(material->HasColor("_EmissionColor") ? "_EmissionColor" : "_DiffuseColor");
+            else
+                item.color = material ? material->GetColor("_DiffuseColor") : Color::white();
+            item.lit = shader != "Emissive" && shader != "Unlit";
+            item.translucent = item.color.a < 0.999f || mesh->translucentColors;
+            items.push_back(item);
+        }
+    }
+}
+
+void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, bool clearColour,
+                                   FrameStats& stats) {
+    const RenderSettings& look = RenderSettings::Current();
+    const Transform& eye = camera.transform();
+    const Vector3 eyePosition = eye.position();
+    // The game's left-handed camera space (+z ahead) becomes GL's right-handed eye space (-z ahead).
+    const Matrix4 view = Matrix4::Scale({1, 1, -1}) * Matrix4::InverseRigid(eyePosition, eye.rotation());
+    const float nearZ = std::max(0.01f, camera.nearClipPlane);
+    const float farZ = std::max(nearZ + 0.01f, camera.farClipPlane);
+    const Matrix4 viewProj =
+        Matrix4::Perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f),
+                             static_cast<float>(width) / static_cast<float>(std::max(1, height)), nearZ, farZ) *
+        view;
+    const auto planes = FrustumPlanes(viewProj);
+
+    glViewport(0, 0, width, height);
+    glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
+    ++stats.cameras;
+
+    glUseProgram(program.id());
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, viewProj.m);
+    const Vector3 sun = look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection.normalized() : Vector3::down();
+    glUniform3f(uSunDirection, sun.x, sun.y, sun.z);
+    glUniform3f(uSunColor, look.sunColor.r * look.sunIntensity, look.sunColor.g * look.sunIntensity,
+                look.sunColor.b * look.sunIntensity);
+    glUniform3f(uAmbient, look.ambient.r, look.ambient.g, look.ambient.b);
+    glUniform3f(uCameraPosition, eyePosition.x, eyePosition.y, eyePosition.z);
+    glUniform3f(uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+    const bool fogOn = look.fogEnd > look.fogStart;
+    glUniform2f(uFog, fogOn ? look.fogStart : 0.0f, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+
+    std::vector<const DrawItem*> opaque, translucent;
+    const Vector3 ahead = eye.forward();
+    for (DrawItem& item : items) {
+        if (!SphereVisible(planes, item.center, item.radius)) {
+            ++stats.culled;
+            continue;
+        }
+        item.viewDepth = Vector3::Dot(item.center - eyePosition, ahead);
+        (item.translucent ? translucent : opaque).push_back(&item);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawItems(opaque, stats);
+
+    // Translucent surfaces far to near over the finished opaque picture; nudged toward the eye so a
+    // shadow lying on the road does not fight it for depth.
+    std::sort(translucent.begin(), translucent.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->viewDepth > b->viewDepth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    // Only the near side of a see-through solid: both sides would darken twice. Outward faces wind
+    // counter-clockwise in the game's frame, so clockwise after the z flip.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawItems(translucent, stats);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats) {
+    const auto stride = static_cast<GLsizei>(MeshCache::kFloatsPerVertex * sizeof(float));
+    GLuint boundVertices = 0;
+    for (const DrawItem* item : batch) {
+        if (item->mesh->vertexBuffer != boundVertices) {
+            boundVertices = item->mesh->vertexBuffer;
+            glBindBuffer(GL_ARRAY_BUFFER, boundVertices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, item->mesh->indexBuffer);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        }
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, item->model.m);
+        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
+        glUniform4f(uColor, item->color.r, item->color.g, item->color.b, item->color.a);
+        glUniform1i(uLit, item->lit ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+}
+
+RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_unique<Gpu>()) {
+    if (!gpu->program.id()) Log::Error("render", "the world shader is unusable; only widgets will draw");
+    Instance = this;
+}
+
+RenderSystem::~RenderSystem() {
+    gpu.reset();
+    RenderSettings::Reset();
+    if (Instance == this) Instance = nullptr;
+}
+
+void RenderSystem::OnRender() {
+    stats = {};
+    Engine& engine = Engine::Get();
+    // Whoever pumps the window's events, the picture follows the drawable's real size.
+    target.Resized();
+    Gpu& g = *gpu;
+    g.meshes.Sweep();
+    for (auto it = g.targets.begin(); it != g.targets.end();) {
+        if (it->second.texture.expired()) {
+            Gpu::FreeTarget(it->second);
+            it = g.targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // The cameras, textures first, each group in increasing depth (stable for equal depths).
+    std::vector<const Camera*> textureCameras, windowCameras;
+    for (const auto& object : engine.objects()) {
+        if (!object->activeInHierarchy() || object->destroying()) continue;
+        for (const Camera* camera : object->GetComponents<Camera>())
+            if (camera->isActiveAndEnabled()) (camera->targetTexture ? textureCameras : windowCameras).push_back(camera);
+    }
+    auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(textureCameras.begin(), textureCameras.end(), byDepth);
+    std::stable_sort(windowCameras.begin(), windowCameras.end(), byDepth);
+
+    if (g.program.id()) {
+        g.Collect(engine);
+        glBindVertexArray(g.vertexArray);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+    }
+    std::vector<std::pair<const Camera*, CameraTarget*>> insets;
+    for (const Camera* camera : textureCameras) {
+        CameraTarget* t = g.TargetFor(camera->targetTexture);
+        if (!t) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+        if (g.program.id()) g.DrawCamera(*camera, t->width, t->height, true, stats);
+        insets.emplace_back(camera, t);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int w = target.width(), h = target.height();
+    if (windowCameras.empty() || !g.program.id()) {
+        const Color sky = RenderSettings::Current().skyColor;
+        glViewport(0, 0, w, h);
+        glClearColor(sky.r, sky.g, sky.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (g.program.id())
+        for (size_t i = 0; i < windowCameras.size(); ++i) g.DrawCamera(*windowCameras[i], w, h, i == 0, stats);
+
+    // The insets, the widgets, the tools' layers and the FPS label, all through the UI pass.
+    UiDrawList& list = g.list;
+    list.Clear();
+    g.ui.ClearExternalTextures();
+    const float scale = static_cast<float>(h) / 720.0f;
+    for (size_t i = 0; i < insets.size(); ++i) {
+        const std::string key = "render:camera" + std::to_string(i);
+        g.ui.SetExternalTexture(key, insets[i].second->colour);
+        const float iw = static_cast<float>(insets[i].second->width) * scale;
+        const float ih = static_cast<float>(insets[i].second->height) * scale;
+        const float x0 = (static_cast<float>(w) - iw) * 0.5f, y0 = 10 * scale, border = std::max(2.0f, 3 * scale);
+        const Color frame(0.08f, 0.08f, 0.09f, 1);
+        list.AddQuad({x0 - border, y0 - border, 0, 0, frame}, {x0 + iw + border, y0 - border, 0, 0, frame},
+                     {x0 + iw + border, y0 + ih + border, 0, 0, frame}, {x0 - border, y0 + ih + border, 0, 0, frame});
+        // Texture rows start at the bottom; u runs right to left for the mirror image.
+        const Color white = Color::white();
+        list.AddQuad({x0, y0, 1, 1, white}, {x0 + iw, y0, 0, 1, white}, {x0 + iw, y0 + ih, 0, 0, white},
+                     {x0, y0 + ih, 1, 0, white}, key);
+        ++stats.insets;
+    }
+    if (g.program.id()) {
+        glDisableVertexAttribArray(0);
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+    }
+    g.ui.Draw(list, widgetImages, w, h);
+
+    // Each layer fills a list of its own: a builder may replace what it is handed.
+    list.Clear();
+    if (widgets) widgets(list);
+    stats.uiIndices += static_cast<int>(list.indices.size());
+    g.ui.Draw(list, widgetImages, w, h);
+    list.Clear();
+    for (auto& [handle, draw] : immediate) draw(list);
+    fps.Draw(list, static_cast<float>(h));
+    stats.uiIndices += static_cast<int>(list.indices.size());
+    g.ui.Draw(list, widgetImages, w, h);
+}
+
+void RenderSystem::Present() {
+    target.SwapBuffers();
+    fps.FrameSwapped(static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+void RenderSystem::SetWidgets(DrawListFiller fill, UiImageSource* images) {
+    widgets = std::move(fill);
+    widgetImages = images;
+}
+
+int RenderSystem::AddImmediateLayer(DrawListFiller draw) {
+    immediate.emplace_back(nextLayerHandle, std::move(draw));
+    return nextLayerHandle++;
+}
+
+void RenderSystem::RemoveImmediateLayer(int handle) {
+    std::erase_if(immediate, [handle](const auto& layer) { return layer.first == handle; });
+}
+
+int RenderSystem::cachedMeshCount() const { return gpu->meshes.size(); }
+
+int RenderSystem::liveBufferCount() { return LiveCountedBuffers(); }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The game's SDL2 window and its OpenGL ES 3.0 context (through libepoxy).
+//
+// Contract:
+// - One window per process; it must outlive every RenderSystem drawing into it.
+// - `Open` never falls back silently: when SDL has no video driver it returns null with the reason.
+//   With SDL_VIDEODRIVER=offscreen the same context exists without a display (tests, screenshots).
+// - The drawable size is kept current in engine::Screen (when an engine exists) by `Resized`, which
+//   the window events call on every size change.
+// - Vsync is asked for when wanted; a driver that refuses it is logged once and ignored.
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window {
+public:
+    struct Options {
+        std::string title = "Car Drive";
+        int width = 1280;   // pixels
+        int height = 720;   // pixels
+        bool fullscreen = false;
+        bool vsync = true;
+        bool resizable = true;
+    };
+
+    // Opens the window and its context and makes the context current; null and `error` on failure.
+    static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Size, in drawable pixels.
+    int width() const { return drawableWidth; }
+    int height() const { return drawableHeight; }
+    // Re-reads the drawable size and passes it to engine::Screen.
+    void Resized();
+    // Asks the window for a new size (tests; the player resizes with the mouse).
+    void SetSize(int w, int h);
+
+    // Presentation.
+    void SwapBuffers();
+    bool vsync() const { return vsyncOn; }
+    bool fullscreen() const { return fullscreenOn; }
+    void SetFullscreen(bool value);
+    void ToggleFullscreen() { SetFullscreen(!fullscreenOn); }
+
+    // Reading the picture back: the current draw buffer as RGBA bytes, rows top first.
+    std::vector<std::uint8_t> ReadPixels() const;
+    // Writes ReadPixels() as a PNG file; false (and one "render" log line) when it cannot.
+    bool SavePng(const std::string& path) const;
+    // Writes any RGBA picture (rows top first) as a PNG file.
+    static bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+
+    SDL_Window* handle() const { return window; }
+    // "OpenGL ES 3.2 Mesa ..." (for the log and tests).
+    std::string glVersion() const;
+
+private:
+    Window() = default;
+    SDL_Window* window = nullptr;
+    void* context = nullptr;  // SDL_GLContext
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    bool vsyncOn = false;
+    bool fullscreenOn = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,356 @@
+#include "engine/ui/UiDrawListBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+struct OwnedGraphic {
+    const GameObject* owner;
+    Graphic* graphic;
+};
+
+bool OwnerLess(const OwnedGraphic& a, const OwnedGraphic& b) {
+    return std::less<>()(a.owner, b.owner);
+}
+
+Color Times(Color c, const Color& k) {
+    return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+}
+
+float HalfTurnsToRadians(float t) {
+    return t * std::numbers::pi_v<float>;
+}
+
+}  // namespace
+
+// The EventSystem's hit walk, kept step for step (same canvases, same skips, same sequence numbers
+// per node and per open list) so drawing order and hit order cannot drift apart.
+class UiDrawListBuilder::Walk {
+public:
+    std::vector<const Canvas*> nested;
+    std::vector<OwnedGraphic> drawable;
+    std::vector<Item>* items = nullptr;
+    std::vector<const Selectable*>* tinters = nullptr;
+
+    void Run(Canvas& canvas) {
+        root = &canvas;
+        openLists.clear();
+        Visit(canvas.gameObject(), RectTransform::CanvasFrame(canvas.size()), canvas.sortOrder, true);
+        for (const auto& [dropdown, order] : openLists) {
+            Item item;
+            item.order = order;
+            item.seq = seq++;
+            item.canvas = root;
+            item.list = dropdown;
+            items->push_back(item);
+        }
+    }
+
+private:
+    void Visit(GameObject& go, const RectTransform::Frame& parentFrame, int order, bool isRoot) {
+        if (!go.activeInHierarchy() || go.destroying()) return;
+        const RectTransform::Frame* frame = &parentFrame;
+        RectTransform::Frame own;
+        bool hasRect = isRoot;
+        if (!isRoot) {
+            for (const Canvas* c : nested)
+                if (&c->gameObject() == &go) order = c->sortOrder;
+            if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+                own = rt->FrameIn(parentFrame);
+                frame = &own;
+                hasRect = true;
+            }
+        }
+        for (Dropdown* d : Dropdown::expandedDropdowns())
+            if (&d->gameObject() == &go && !d->destroying()) openLists.emplace_back(d, order);
+        for (const auto& part : go.components())
+            if (auto* s = dynamic_cast<const Selectable*>(part.get());
+                s && s->targetGraphic && !s->destroying() && s->isActiveAndEnabled())
+                tinters->push_back(s);
+        const auto [first, last] =
+            std::equal_range(drawable.begin(), drawable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
+        if (hasRect && first != last) {
+            const Rect world = frame->World();
+            if (world.width > 0 && world.height > 0)
+                for (auto it = first; it != last; ++it) {
+                    Item item;
+                    item.order = order;
+                    item.seq = seq;
+                    item.canvas = root;
+                    item.graphic = it->graphic;
+                    item.rect = world;
+                    items->push_back(item);
+                }
+        }
+        ++seq;
+        for (Transform* child : go.transform().GetChildren())
+            Visit(child->gameObject(), *frame, order, false);
+    }
+
+    Canvas* root = nullptr;
+    std::vector<std::pair<Dropdown*, int>> openLists;
+    long seq = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void UiDrawListBuilder::Build(UiDrawList& out) {
+    out.Clear();
+    items.clear();
+    tinters.clear();
+
+    // Gather what is drawn, in the hit test's walk.
+    Walk walk;
+    walk.items = &items;
+    walk.tinters = &tinters;
+    for (const Canvas* c : Canvas::live())
+        if (!c->isRoot()) walk.nested.push_back(c);
+    for (Graphic* g : Graphic::liveGraphics())
+        if (g->isLive() && g->enabled && !g->destroying()) walk.drawable.push_back({&g->gameObject(), g});
+    std::sort(walk.drawable.begin(), walk.drawable.end(), OwnerLess);
+    if (walk.drawable.empty() && Dropdown::expandedDropdowns().empty()) return;
+    for (Canvas* c : Canvas::live()) {
+        if (!c->isRoot() || c->destroying()) continue;
+        walk.Run(*c);
+    }
+
+    // Bottom to top: sort order first, then walk position (as EventSystem's Hit::Above).
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+
+    for (const Item& item : items) {
+        if (item.list) {
+            DrawList(item, out);
+            continue;
+        }
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            Color color = image->color;
+            for (const Selectable* s : tinters)
+                if (s->targetGraphic == item.graphic) color = Times(color, StateTint(*s));
+            DrawImage(item, *image, color, out);
+        } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            DrawText(*item.canvas, item.rect, text->text, text->font, text->bold, text->fontSize,
+                     text->alignment, text->color, out);
+        }
+    }
+}
+
+Color UiDrawListBuilder::StateTint(const Selectable& s) {
+    if (!s.interactable) return {kDisabledTint, kDisabledTint, kDisabledTint, kDisabledTint};
+    if (s.pressed()) return {kPressedTint, kPressedTint, kPressedTint, 1};
+    if (s.highlighted()) return {kHighlightedTint, kHighlightedTint, kHighlightedTint, 1};
+    return Color::white();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+void UiDrawListBuilder::Quad(const Canvas& canvas, const Rect& r, float u0, float v0, float u1, float v1,
+                             Color color, const std::string& texture, UiDrawList& out) {
+    const Vector2 tl = canvas.CanvasToScreen({r.x, r.yMax()});
+    const Vector2 br = canvas.CanvasToScreen({r.xMax(), r.y});
+    out.AddQuad({tl.x, tl.y, u0, v0, color}, {br.x, tl.y, u1, v0, color}, {br.x, br.y, u1, v1, color},
+                {tl.x, br.y, u0, v1, color}, texture);
+}
+
+void UiDrawListBuilder::DrawImage(const Item& item, const Image& image, Color color, UiDrawList& out) {
+    color = {std::min(color.r, 1.0f), std::min(color.g, 1.0f), std::min(color.b, 1.0f), std::min(color.a, 1.0f)};
+    const UiImage* picture = image.sprite.empty() ? nullptr : images->Find(image.sprite);
+    const std::string& key = picture ? image.sprite : std::string();
+    Rect rect = item.rect;
+    if (image.preserveAspect && picture && picture->width > 0 && picture->height > 0) {
+        const float fit = std::min(rect.width / static_cast<float>(picture->width),
+                                   rect.height / static_cast<float>(picture->height));
+        const float w = fit * static_cast<float>(picture->width);
+        const float h = fit * static_cast<float>(picture->height);
+        rect = {rect.x + (rect.width - w) * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
+    }
+    if (image.type == Image::Type::Filled)
+        DrawFilled(*item.canvas, rect, image, key, color, out);
+    else
+        Quad(*item.canvas, rect, 0, 0, 1, 1, color, key, out);
+}
+
+// uv v runs down the picture (rows top first) while canvas y runs up: v = 1 at the rect's bottom.
+void UiDrawListBuilder::DrawFilled(const Canvas& canvas, const Rect& r, const Image& image,
+                                   const std::string& key, Color color, UiDrawList& out) {
+    const float f = image.fillAmount();
+    if (f <= 0) return;
+    switch (image.fillMethod) {
+        case Image::FillMethod::Horizontal:
+            if (image.fillOrigin == Image::FillOrigin::Right)
+                Quad(canvas, {r.xMax() - r.width * f, r.y, r.width * f, r.height}, 1 - f, 0, 1, 1, color, key, out);
+            else
+                Quad(canvas, {r.x, r.y, r.width * f, r.height}, 0, 0, f, 1, color, key, out);
+            return;
+        case Image::FillMethod::Vertical:
+            if (image.fillOrigin == Image::FillOrigin::Top)
+                Quad(canvas, {r.x, r.yMax() - r.height * f, r.width, r.height * f}, 0, 0, 1, f, color, key, out);
+            else
+                Quad(canvas, {r.x, r.y, r.width, r.height * f}, 0, 1 - f, 1, 1, color, key, out);
+            return;
+        case Image::FillMethod::Radial360:
+            break;
+    }
+
+    // Angles in half turns, counter-clockwise from +x in canvas space (y up).
+    float start = 0.5f;  // Top
+    switch (image.fillOrigin) {
+        case Image::FillOrigin::Top: start = 0.5f; break;
+        case Image::FillOrigin::Right: start = 0; break;
+        case Image::FillOrigin::Bottom: start = 1.5f; break;
+        case Image::FillOrigin::Left: start = 1; break;
+    }
+    const float sweep = 2 * f * (image.fillClockwise ? -1.0f : 1.0f);
+    // Uniform slices plus the directions of the rect's corners, so edges between samples never cut one.
+    std::vector<float> turns;
+    const int slices = std::max(1, static_cast<int>(std::ceil(static_cast<float>(kRadialSlices) * f)));
+    for (int i = 0; i <= slices; ++i) turns.push_back(static_cast<float>(i) / static_cast<float>(slices));
+    const Vector2 c = r.center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    for (int k = 0; k < 4; ++k) {
+        const float corner = std::atan2(k < 2 ? hh : -hh, (k == 0 || k == 3) ? hw : -hw) / std::numbers::pi_v<float>;
+        for (float turn = -4; turn <= 4; turn += 2) {
+            const float t = (corner + turn - start) / sweep;
+            if (t > 0 && t < 1) turns.push_back(t);
+        }
+    }
+    std::sort(turns.begin(), turns.end());
+    auto vertexAt = [&](float t) {
+        const float a = HalfTurnsToRadians(start + sweep * t);
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float reach = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f,
+                                     std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+        const Vector2 p{c.x + dx * reach, c.y + dy * reach};
+        const Vector2 s = canvas.CanvasToScreen(p);
+        return UiVertex{s.x, s.y, (p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height, color};
+    };
+    const Vector2 sc = canvas.CanvasToScreen(c);
+    const UiVertex centre{sc.x, sc.y, 0.5f, 0.5f, color};
+    for (size_t i = 1; i < turns.size(); ++i)
+        if (turns[i] > turns[i - 1]) out.AddTriangle(centre, vertexAt(turns[i - 1]), vertexAt(turns[i]), key);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dropdown lists
+
+void UiDrawListBuilder::DrawList(const Item& item, UiDrawList& out) {
+    const Dropdown& d = *item.list;
+    const Text* caption = d.captionText;
+    for (int i = 0; i < static_cast<int>(d.options.size()); ++i) {
+        const Rect row = d.OptionRect(i);
+        if (row.width <= 0 || row.height <= 0) return;
+        Quad(*item.canvas, row, 0, 0, 1, 1, i == d.value() ? listCurrentRowColor : listRowColor, {}, out);
+        const Rect label{row.x + listTextPadding, row.y, row.width - 2 * listTextPadding, row.height};
+        DrawText(*item.canvas, label, d.options[static_cast<size_t>(i)], caption ? caption->font : "DejaVuSans",
+                 caption && caption->bold, caption ? caption->fontSize : static_cast<int>(row.height * 0.5f),
+                 TextAnchor::MiddleLeft, caption ? caption->color : listTextColor, out);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void UiDrawListBuilder::DrawText(const Canvas& canvas, const Rect& rect, std::string_view text,
+                                 const std::string& font, bool bold, int fontSize, TextAnchor alignment,
+                                 Color color, UiDrawList& out) {
+    if (text.empty()) return;
+    FontAtlas& fonts = images->fonts;
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(1, fontSize)) * canvas.scaleFactor())));
+    FontAtlas::Face* face = fonts.GetFace(font, bold, pixelSize);
+    if (!face) return;
+    const Vector2 tl = canvas.CanvasToScreen({rect.x, rect.yMax()});
+    const Vector2 br = canvas.CanvasToScreen({rect.xMax(), rect.y});
+    const float width = br.x - tl.x;
+    codePoints = FontAtlas::DecodeUtf8(text);
+    const std::vector<char32_t>& cps = codePoints;
+
+    // Each code point's glyph and its pen step (kerning against the one before included), looked up
+    // once: wrapping measures the same ranges again and again.
+    glyphs.clear();
+    steps.clear();
+    for (size_t i = 0; i < cps.size(); ++i) {
+        glyphs.push_back(&fonts.GetGlyph(*face, cps[i]));
+        const float kern = i > 0 ? fonts.Kerning(*face, cps[i - 1], cps[i]) : 0;
+        steps.push_back({kern, glyphs.back()->advance});
+    }
+    // Pen advance over [a, b), trailing spaces left out (they do not align).
+    auto measure = [&](size_t a, size_t b) {
+        while (b > a && cps[b - 1] == U' ') --b;
+        float pen = 0;
+        for (size_t i = a; i < b; ++i) pen += (i > a ? steps[i].kern : 0) + steps[i].advance;
+        return pen;
+    };
+
+    // Lines as ranges of code points: greedy, breaking at the last space before the overflow.
+    struct Line {
+        size_t begin, end;
+    };
+    std::vector<Line> lines;
+    size_t begin = 0, lastSpace = SIZE_MAX;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] == U'\n') {
+            lines.push_back({begin, i});
+            begin = i + 1;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (cps[i] == U' ') {
+            lastSpace = i;
+            continue;
+        }
+        if (lastSpace != SIZE_MAX && lastSpace >= begin && measure(begin, i + 1) > width) {
+            lines.push_back({begin, lastSpace});
+            begin = lastSpace + 1;
+            lastSpace = SIZE_MAX;
+        }
+    }
+    lines.push_back({begin, cps.size()});
+
+    // The block, then each line inside it.
+    const float blockHeight =
+        static_cast<float>(face->lineSkip) * static_cast<float>(lines.size() - 1) + static_cast<float>(face->height);
+    const float boxHeight = br.y - tl.y;
+    const int row = static_cast<int>(alignment) / 3, column = static_cast<int>(alignment) % 3;
+    float top = tl.y + (row == 0 ? 0 : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight);
+    top = std::round(top);
+    for (const Line& line : lines) {
+        const float lineWidth = measure(line.begin, line.end);
+        float pen = tl.x + (column == 0 ? 0 : column == 1 ? (width - lineWidth) * 0.5f : width - lineWidth);
+        pen = std::round(pen);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            if (i > line.begin) pen += steps[i].kern;
+            const FontAtlas::Glyph& g = *glyphs[i];
+            if (g.width > 0) {
+                const float x0 = pen + g.offsetX, y0 = top + g.offsetY;
+                const float x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
+                const float page = FontAtlas::kPageSize;
+                const float u0 = static_cast<float>(g.x) / page, v0 = static_cast<float>(g.y) / page;
+                const float u1 = static_cast<float>(g.x + g.width) / page;
+                const float v1 = static_cast<float>(g.y + g.height) / page;
+                out.AddQuad({x0, y0, u0, v0, color}, {x1, y0, u1, v0, color}, {x1, y1, u1, v1, color},
+                            {x0, y1, u0, v1, color}, face->pageKeys[static_cast<size_t>(g.page)]);
+            }
+            pen += g.advance;
+        }
+        top += static_cast<float>(face->lineSkip);
+    }
+}
+
+}  // namespace engine

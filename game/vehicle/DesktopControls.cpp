@@ -1,0 +1,138 @@
+#include "game/vehicle/DesktopControls.h"
+
+#include <initializer_list>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameMgr.h"
+#include "game/ui/GameView.h"
+#include "game/ui/PauseView.h"
+#include "game/vehicle/InputSystem.h"
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::Input;
+using engine::Key;
+
+namespace {
+
+bool AnyKey(std::initializer_list<Key> keys) {
+    for (Key k : keys)
+        if (Input::GetKey(k)) return true;
+    return false;
+}
+bool AnyKeyDown(std::initializer_list<Key> keys) {
+    for (Key k : keys)
+        if (Input::GetKeyDown(k)) return true;
+    return false;
+}
+bool AnyButtonDown(GamepadButton button) {
+    for (const engine::Gamepad& pad : Input::gamepads())
+        if (pad.GetButtonDown(button)) return true;
+    return false;
+}
+
+// Whether a finger holds any of these HUD buttons.
+bool HudHolds(std::initializer_list<engine::Button*> buttons) {
+    for (engine::Button* b : buttons)
+        if (b && b->pressed()) return true;
+    return false;
+}
+
+bool Racing() {
+    GameView* view = GameView::Instance;
+    return view && view->IsShown() && engine::Time::timeScale() > 0;
+}
+
+void Pause() {
+    if (Racing()) GameView::Instance->OnBtnPauseClick();
+}
+
+}  // namespace
+
+void DesktopControls::Awake() {
+    previousSource = InputSystem::accelerationSource;
+    InputSystem::accelerationSource = [] { return Tilt(); };
+}
+
+void DesktopControls::OnDestroy() {
+    InputSystem::accelerationSource = previousSource;
+}
+
+engine::Vector3 DesktopControls::Tilt() {
+    if (Input::hasAccelerometer()) return Input::acceleration();
+    float x = 0;
+    for (const engine::Gamepad& pad : Input::gamepads()) x += pad.GetAxis(GamepadAxis::LeftX);
+    x += static_cast<float>(AnyKey({Key::Right, Key::D})) - static_cast<float>(AnyKey({Key::Left, Key::A}));
+    return {engine::Mathf::Clamp(x, -1.0f, 1.0f) * kTiltAtFullG, 0, 0};
+}
+
+DesktopControls::Holds DesktopControls::Wanted() {
+    Holds want;
+    want.left = AnyKey({Key::Left, Key::A});
+    want.right = AnyKey({Key::Right, Key::D});
+    want.throttle = AnyKey({Key::Up, Key::W});
+    want.brake = AnyKey({Key::Down, Key::S});
+    want.boost = Input::GetKey(Key::Space);
+    for (const engine::Gamepad& pad : Input::gamepads()) {
+        const float stick = pad.GetAxis(GamepadAxis::LeftX);
+        want.left = want.left || pad.GetButton(GamepadButton::DpadLeft) || stick <= -kStickAsArrow;
+        want.right = want.right || pad.GetButton(GamepadButton::DpadRight) || stick >= kStickAsArrow;
+        want.throttle = want.throttle || pad.GetButton(GamepadButton::A) ||
+                        pad.GetAxis(GamepadAxis::RightTrigger) >= kTriggerHeld;
+        want.brake = want.brake || pad.GetButton(GamepadButton::B) ||
+                     pad.GetAxis(GamepadAxis::LeftTrigger) >= kTriggerHeld;
+        want.boost = want.boost || pad.GetButton(GamepadButton::X);
+    }
+    return want;
+}
+
+void DesktopControls::Update() {
+    if (Input::focusLost()) Pause();
+    SyncHolds(Wanted());
+    Clicks();
+}
+
+// Presses what the keys newly hold, presses again what a lifted finger released while a key still
+// holds it, and releases what the keys let go unless a finger holds it on the HUD.
+void DesktopControls::SyncHolds(const Holds& want) {
+    InputSystem* input = InputSystem::Instance;
+    GameView* view = GameView::Instance;
+    if (!input) return;
+    auto sync = [](bool wanted, bool& holding, bool isOn, bool hudHolds,
+                   const std::function<void(bool)>& set) {
+        if (wanted && !isOn) set(true);
+        if (!wanted && holding && !hudHolds) set(false);
+        holding = wanted;
+    };
+    sync(want.left, held.left, input->left, view && HudHolds({view->btnSteerLeft}),
+         [input](bool b) { input->left = b; });
+    sync(want.right, held.right, input->right, view && HudHolds({view->btnSteerRight}),
+         [input](bool b) { input->right = b; });
+    sync(want.throttle, held.throttle, input->motorInput != 0,
+         view && HudHolds({view->btnThrottleA, view->btnThrottleW, view->btnThrottleG}),
+         [input](bool b) { input->Accel(b); });
+    sync(want.brake, held.brake, input->handBrake != 0,
+         view && HudHolds({view->btnBrakeA, view->btnBrakeW, view->btnBrakeG}),
+         [input](bool b) { input->Brake(b); });
+    if (view && GameMgr::Instance)
+        sync(want.boost, held.boost, GameMgr::Instance->useFull, HudHolds({view->btnFull}),
+             [view](bool b) { view->UseFull(b); });
+}
+
+void DesktopControls::Clicks() {
+    const bool pause = AnyKeyDown({Key::Escape}) || AnyButtonDown(GamepadButton::Start);
+    if (pause) {
+        if (PauseView::Instance && PauseView::Instance->IsShown())
+            PauseView::Instance->ResumeGame();
+        else
+            Pause();
+        return;
+    }
+    if (!Racing()) return;
+    if (AnyKeyDown({Key::H}) || AnyButtonDown(GamepadButton::Y)) GameView::Instance->OnBtnHornClick();
+    if (AnyKeyDown({Key::C}) || AnyButtonDown(GamepadButton::RightShoulder))
+        GameView::Instance->OnBtnCameraClick();
+}

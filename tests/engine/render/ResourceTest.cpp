@@ -1,0 +1,137 @@
+// GPU resources: meshes upload once per version and free their buffers when nobody holds them;
+// the window's size, full screen and screenshots; the matrix the renderer places objects with.
+
+#include <png.h>
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/Screen.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/WindowEvents.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+class ResourceTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    }
+};
+
+TEST_F(ResourceTest, AMeshIsUploadedOncePerVersionAndFreedWithItsLastHolder) {
+    const int before = engine::RenderSystem::liveBufferCount();
+    engine::MeshRenderer* box = AddBox("Box", {0, 1, 10}, {2, 2, 2}, "Unlit", Color::white());
+    box->mesh->colors.assign(box->mesh->vertices.size(), Color::red());
+    EXPECT_TRUE(Near(Draw().At(160, 120), {255, 0, 0}, 0));
+    EXPECT_EQ(engine::RenderSystem::liveBufferCount(), before + 2);
+    EXPECT_EQ(render->cachedMeshCount(), 1);
+
+    // Edited without a new version: the old upload keeps drawing. With one: the edit shows.
+    box->mesh->colors.assign(box->mesh->vertices.size(), Color::blue());
+    EXPECT_TRUE(Near(Draw().At(160, 120), {255, 0, 0}, 0));
+    ++box->mesh->version;
+    EXPECT_TRUE(Near(Draw().At(160, 120), {0, 0, 255}, 0));
+    EXPECT_EQ(engine::RenderSystem::liveBufferCount(), before + 2);
+
+    // Two renderers sharing one mesh share its buffers.
+    AddBox("Twin", {3, 1, 10}, {2, 2, 2}, "Unlit", Color::white())->mesh = box->mesh;
+    Draw();
+    EXPECT_EQ(render->cachedMeshCount(), 1);
+    EXPECT_EQ(engine::RenderSystem::liveBufferCount(), before + 2);
+
+    for (const auto& object : engine->objects()) {
+        if (object->name == "Box" || object->name == "Twin") engine::Destroy(object.get());
+    }
+    Draw();  // the objects go at the end of this frame
+    Draw();  // and the next frame frees what they held
+    EXPECT_EQ(render->cachedMeshCount(), 0);
+    EXPECT_EQ(engine::RenderSystem::liveBufferCount(), before);
+}
+
+TEST_F(ResourceTest, AMeshWithIndicesPastItsVerticesIsSkippedWithOneLogLine) {
+    engine::MeshRenderer* box = AddBox("Broken", {0, 1, 10}, {2, 2, 2}, "Unlit", Color::white());
+    box->mesh->indices.push_back(999);
+    box->mesh->indices.push_back(0);
+    box->mesh->indices.push_back(1);
+    Draw();
+    Draw();
+    EXPECT_EQ(render->lastFrame().drawCalls, 0);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].tag, "render");
+}
+
+TEST_F(ResourceTest, TheScreenshotIsAPngOfTheWindowWithItsPixels) {
+    AddBox("Box", {0, 1, 10}, {2, 2, 2}, "Unlit", Color::red());
+    Picture p = Draw();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("cardrive-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(window->SavePng(file.string()));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.string().c_str())) << image.message;
+    EXPECT_EQ(static_cast<int>(image.width), kWidth);
+    EXPECT_EQ(static_cast<int>(image.height), kHeight);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    Picture read{kWidth, kHeight, pixels};
+    EXPECT_TRUE(Near(read.At(160, 120), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(read.At(5, 5), p.At(5, 5), 0));
+    EXPECT_EQ(pixels[3], 255);
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(window->SavePng("/nonexistent-folder/shot.png"));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().tag, "render");
+}
+
+TEST_F(ResourceTest, ResizingKeepsTheScreenSizeCurrentAndTheShortcutsWork) {
+    engine::WindowEvents events(*window);
+    window->SetSize(400, 300);
+    events.OnInput();
+    EXPECT_EQ(engine::Screen::width(), window->width());
+    EXPECT_EQ(engine::Screen::height(), window->height());
+    EXPECT_EQ(window->width(), 400);
+    Picture p = Draw();
+    EXPECT_EQ(p.width, 400);
+    EXPECT_EQ(p.height, 300);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    SDL_PushEvent(&key);
+    events.OnInput();
+    EXPECT_TRUE(render->fpsCounter().enabled);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    events.OnInput();
+    EXPECT_TRUE(events.quitRequested);
+}
+
+TEST(Matrix4Test, PlacesPointsAsTheTransformDoes) {
+    const engine::Quaternion q = engine::Quaternion::Euler(20, 130, -35);
+    const Vector3 t{1, -2, 3}, s{2, 0.5f, 1.5f};
+    const engine::Matrix4 m = engine::Matrix4::TRS(t, q, s);
+    for (const Vector3& p : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0.3f, -0.7f, 2}}) {
+        const Vector3 want = t + q * Vector3::Scale(p, s);
+        const Vector3 got = m.TransformPoint(p);
+        EXPECT_NEAR(got.x, want.x, 1e-4f);
+        EXPECT_NEAR(got.y, want.y, 1e-4f);
+        EXPECT_NEAR(got.z, want.z, 1e-4f);
+    }
+    const Vector3 back = engine::Matrix4::InverseRigid(t, q).TransformPoint(t + q * Vector3{0, 0, 5});
+    EXPECT_NEAR(back.z, 5, 1e-4f);
+    EXPECT_NEAR(back.x, 0, 1e-4f);
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -1,0 +1,147 @@
+// The 3D picture: materials and the sun, fog, the sky, camera order, culling, translucency and the
+// rear-view mirror inset, read back from the offscreen window.
+
+#include "tests/engine/render/RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+class SceneRenderTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        auto& look = engine::RenderSettings::Current();
+        look.skyColor = Color(0.2f, 0.4f, 0.8f);
+        look.fogColor = Color(0.6f, 0.6f, 0.9f);
+        look.fogStart = 20;
+        look.fogEnd = 100;
+        look.sunDirection = {0, 0, 1};  // shining the way the camera looks: front faces fully lit
+        look.sunColor = Color::white();
+        look.sunIntensity = 0.5f;
+        look.ambient = Color(0.2f, 0.2f, 0.2f);
+    }
+    static constexpr Rgb kSky{51, 102, 204};
+};
+
+TEST_F(SceneRenderTest, MaterialsShadeAsTheirShaderSays) {
+    struct Case {
+        const char* shader;
+        Color diffuse;
+        bool emission;  // set "_EmissionColor" to blue as well
+        Rgb expected;   // at the box's centre
+    };
+    // Lit: red * (ambient 0.2 + sun 0.5) plus the highlight 0.2 * 0.5 facing the eye.
+    const Case cases[] = {
+        {"Lit", Color::red(), false, {204, 26, 26}},
+        {"Unlit", Color::red(), false, {255, 0, 0}},
+        {"Emissive", Color::green(), false, {0, 255, 0}},
+        {"Emissive", Color::green(), true, {0, 0, 255}},
+    };
+    AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    engine::MeshRenderer* box = AddBox("Box", {0, 1, 10}, {2, 2, 2}, "Lit", Color::red());
+    for (const Case& c : cases) {
+        box->materials[0]->shader = c.shader;
+        box->materials[0]->SetColor("_DiffuseColor", c.diffuse);
+        if (c.emission) box->materials[0]->SetColor("_EmissionColor", Color::blue());
+        Picture p = Draw();
+        EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2), c.expected, 6)) << c.shader;
+        for (int y = 0; y < 12; ++y) EXPECT_TRUE(Near(p.At(7 * y, y), kSky, 1)) << "row " << y;
+    }
+}
+
+TEST_F(SceneRenderTest, BoxesLandWhereTheyProjectAndFarOnesFadeIntoTheFog) {
+    AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    AddBox("Lit", {0, 1, 10}, {2, 2, 2}, "Lit", Color::red());
+    AddBox("Lamp", {-3, 1, 10}, {2, 2, 2}, "Emissive", Color::green());
+    AddBox("Far", {20, 1, 95}, {10, 10, 10}, "Emissive", Color::white());
+    AddBox("High", {0, 4, 10}, {1, 1, 2}, "Emissive", Color::blue());
+    Picture p = Draw();
+    EXPECT_TRUE(Near(p.At(160, 51), {0, 0, 255}, 2));  // up is up: 3 m above the eye, 9 m ahead
+    // x = 160 + 160 * (x / z) * cot(30 deg) / aspect: the lamp at 98, the far box at 206.
+    EXPECT_TRUE(Near(p.At(160, 120), {204, 26, 26}, 6));
+    EXPECT_TRUE(Near(p.At(98, 120), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(p.At(60, 120), kSky, 1));
+    // About 92 m away with fog from 20 to 100 m: nine tenths fog.
+    const Rgb far = p.At(206, 120);
+    EXPECT_TRUE(Near(far, Bytes(Color(0.6f, 0.6f, 0.9f)), 20));
+    EXPECT_GT(far.r, 153);  // still a little of the white box
+
+    engine::RenderSettings::Current().fogEnd = 0;  // fog off
+    p = Draw();
+    EXPECT_TRUE(Near(p.At(206, 120), {255, 255, 255}, 1));
+}
+
+TEST_F(SceneRenderTest, HigherCameraDepthDrawsOver) {
+    struct Case {
+        int redDepth, greenDepth;
+        Rgb expected;
+    };
+    const Case cases[] = {{5, 0, {255, 0, 0}}, {0, 5, {0, 255, 0}}};
+    for (const Case& c : cases) {
+        engine::Camera* red = AddCamera("RedEye", {0, 1, 0}, Vector3::forward());
+        engine::Camera* green = AddCamera("GreenEye", {0, 1, 0}, Vector3::back());
+        red->depth = c.redDepth;
+        green->depth = c.greenDepth;
+        AddBox("Red", {0, 1, 10}, {4, 4, 2}, "Unlit", Color::red());
+        AddBox("Green", {0, 1, -10}, {4, 4, 2}, "Unlit", Color::green());
+        Picture p = Draw();
+        EXPECT_TRUE(Near(p.At(160, 120), c.expected, 1)) << c.redDepth;
+        EXPECT_EQ(render->lastFrame().cameras, 2);
+        for (const auto& object : engine->objects()) engine::Destroy(object.get());
+        engine->FlushDestroyed();
+    }
+}
+
+TEST_F(SceneRenderTest, RenderersOutsideTheViewAreCulledAndDisabledOnesSkipped) {
+    AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    AddBox("Ahead", {0, 1, 10}, {2, 2, 2}, "Lit", Color::red());
+    AddBox("Behind", {0, 1, -10}, {2, 2, 2}, "Lit", Color::red());
+    AddBox("FarLeft", {-60, 1, 10}, {2, 2, 2}, "Lit", Color::red());
+    engine::MeshRenderer* off = AddBox("Off", {1, 1, 10}, {2, 2, 2}, "Lit", Color::red());
+    off->enabled = false;
+    Draw();
+    EXPECT_EQ(render->lastFrame().drawCalls, 1);
+    EXPECT_EQ(render->lastFrame().culled, 2);
+}
+
+TEST_F(SceneRenderTest, TranslucentColoursBlendOverWhatIsBehind) {
+    AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    AddBox("Wall", {0, 1, 12}, {6, 6, 1}, "Emissive", Color::white());
+    // Drawn after the wall however they were created, and writing no depth: the second shadow,
+    // farther away, still darkens where it shows.
+    AddBox("Shadow", {0, 1, 8}, {1, 1, 0.1f}, "Lit", Color(0, 0, 0, 0.45f));
+    AddBox("FarShadow", {0, 1, 9}, {3, 3, 0.1f}, "Lit", Color(0, 0, 0, 0.45f));
+    Picture p = Draw();
+    EXPECT_TRUE(Near(p.At(160, 120), {77, 77, 77}, 3));     // 255 * 0.55 * 0.55
+    EXPECT_TRUE(Near(p.At(160, 100), {140, 140, 140}, 3));  // the far shadow alone
+    EXPECT_TRUE(Near(p.At(160, 80), {255, 255, 255}, 1));   // the wall alone
+}
+
+TEST_F(SceneRenderTest, TheMirrorShowsWhatIsBehindMirroredOnlyWhileItsCameraIsActive) {
+    AddCamera("MainCamera", {0, 1, 0}, Vector3::forward());
+    engine::Camera* back = AddCamera("BackCamera", {0, 1, 0}, Vector3::back());
+    back->targetTexture = std::make_shared<engine::RenderTexture>();
+    back->depth = -1;
+    AddBox("Behind", {0, 1, -10}, {2, 2, 2}, "Emissive", Color::blue());
+    AddBox("BehindRight", {3, 1, -10}, {2, 2, 2}, "Emissive", Color(1, 1, 0));
+
+    // The 384x128 picture at a third of its size (a 240-row window), top centre: x 96..224, y 3..46.
+    Picture p = Draw();
+    EXPECT_EQ(render->lastFrame().insets, 1);
+    EXPECT_TRUE(Near(p.At(160, 24), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(p.At(172, 24), {255, 255, 0}, 2));  // behind on the right shows on the right
+    EXPECT_TRUE(Near(p.At(148, 24), kSky, 2));
+    EXPECT_TRUE(Near(p.At(94, 24), {20, 20, 23}, 2));    // the mirror's frame
+
+    back->gameObject().SetActive(false);
+    p = Draw();
+    EXPECT_EQ(render->lastFrame().insets, 0);
+    EXPECT_TRUE(Near(p.At(160, 24), kSky, 1));
+    EXPECT_TRUE(Near(p.At(94, 24), kSky, 1));
+}
+
+}  // namespace
+}  // namespace rendertest

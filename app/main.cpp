@@ -19,7 +19,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/render/WindowEvents.h"
+#include "engine/render/WindowShortcuts.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
@@ -80,7 +82,9 @@ int RunWindowed(const Options& options) {
         engine::Engine engine;
         window->Resized();
         engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
-        auto* events = engine.AddSystem(std::make_unique<engine::WindowEvents>(*window));
+        // The input back end is the one event pump, ahead of the widgets so a press is routed
+        // in the frame it arrives.
+        engine.AddSystem(std::make_unique<engine::SdlInputBackend>());
         engine.AddSystem(std::make_unique<engine::EventSystem>());
         engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
         engine.AddSystem(engine::AudioSystem::Create());
@@ -89,6 +93,7 @@ int RunWindowed(const Options& options) {
         auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
         render->SetWidgets([&builder](engine::UiDrawList& list) { builder.Build(list); }, &images);
         render->fpsCounter().enabled = options.fps;
+        engine.AddSystem(std::make_unique<engine::WindowShortcuts>(*window, *render));
 
         content::RegisterContent();
         content::SetRaceChoice(options.map, options.mode, options.car);
@@ -99,7 +104,7 @@ int RunWindowed(const Options& options) {
         }
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        while (!exitCode && !events->quitRequested) {
+        while (!exitCode && !engine::Input::quitRequested()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             // A stall (a dragged window, a breakpoint) counts as a tenth of a second, not a leap.
             const float real = std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond),

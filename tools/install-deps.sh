@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev
   libsdl2-ttf-dev fonts-dejavu-core
   libepoxy-dev libpng-dev
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()

@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 tools/build.sh cardrive
-exec "${BUILD_DIR:-build}/app/cardrive" --headless "$@"
+exec "${BUILD_DIR:-build}/app/cardrive" "$@"

@@ -290,13 +290,16 @@ void BuildCar(GameObject& root, int id) {
     // Camera mounts: views 0 and 1 behind, view 3 in the driver's seat; the carrier holds the camera.
     GameObject* lean = moto ? AddNode(root, "CameraTransform", {0, 0, 0}) : nullptr;
     GameObject& mountParent = lean ? *lean : root;
-    GameObject* follow1 = AddNode(mountParent, "CameraFollow1", {0, 2.2f, -6.0f});
-    follow1->transform().SetLocalEulerAngles({9, 0, 0});
+    // View 0's mount slides along the car by `camerZ` around its rest point (the car moves its local
+    // position toward (0, 0, camerZ)), so it hangs from a fixed holder behind and above the car.
+    GameObject* holder1 = AddNode(mountParent, "CameraHolder1", {0, 2.2f, -6.0f});
+    holder1->transform().SetLocalEulerAngles({9, 0, 0});
+    GameObject* follow1 = AddNode(*holder1, "CameraFollow1", {0, 0, 0});
     GameObject* follow2 = AddNode(root, "CameraFollow2", {0, 3.6f, -9.0f});
     follow2->transform().SetLocalEulerAngles({13, 0, 0});
     GameObject* follow3 = AddNode(*body, "CameraFollow3", k.eye);
-    GameObject* carrier = AddNode(root, "CameraContiner", follow1->transform().localPosition);
-    carrier->transform().localRotation = follow1->transform().localRotation;
+    GameObject* carrier = AddNode(root, "CameraContiner", holder1->transform().localPosition);
+    carrier->transform().localRotation = holder1->transform().localRotation;
     GameObject* eye = AddNode(*carrier, "MainCamera", {0, 0, 0});
     eye->AddComponent<engine::Camera>()->fieldOfView = 62;
     eye->AddComponent<engine::AudioListener>();

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSettings.h"
 #include "game/core/GamePlay.h"
 #include "game/vehicle/SoundManager.h"
 #include "game/world/AddTime.h"
@@ -157,6 +158,18 @@ void BuildRaceScene(int mapId) {
     // two volumes overlapping is no event, and skipping those pairs halves the physics pass.
     if (engine::PhysicsWorld* world = engine::PhysicsWorld::Instance)
         world->IgnoreLayerCollision(kLayerTriggers, kLayerTriggers);
+
+    // The map's sky, fog and sun.
+    engine::RenderSettings& look = engine::RenderSettings::Current();
+    look.skyColor = layout.skyColor;
+    look.fogColor = layout.fogColor;
+    look.fogStart = layout.fogStart;
+    look.fogEnd = layout.fogEnd;
+    look.sunColor = layout.sunColor;
+    look.sunIntensity = layout.sunIntensity;
+    look.ambient = engine::Color(0.25f + 0.15f * layout.sunIntensity, 0.27f + 0.15f * layout.sunIntensity,
+                                 0.32f + 0.12f * layout.sunIntensity);
+    look.sunDirection = mapId == 1 ? engine::Vector3(-0.8f, -0.35f, 0.5f) : engine::Vector3(0.3f, -1.0f, 0.45f);
     const float startX = layout.laneX[kStartLane];
 
     // The road loop.

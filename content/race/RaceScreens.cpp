@@ -72,7 +72,8 @@ void BuildControls(GameObject& canvas, GameView& view, InputSystem& input) {
 void BuildFigures(GameObject& canvas, GameInfoView& info) {
     GameObject* root = Group(canvas, "GameInfo");
     info.UIRoot = root;
-    info.imgSpeed = Image(*root, "imgSpeed", kBottom, {0, 90}, {250, 150}, Color(0, 0, 0, 0.55f));
+    // Top left under the score: the bottom of the screen belongs to the pedals and the car.
+    info.imgSpeed = Image(*root, "imgSpeed", kTopLeft, {150, -175}, {260, 150}, Color(0, 0, 0, 0.55f));
     GameObject& dial = info.imgSpeed->gameObject();
     info.imgIndic = Image(dial, "imgIndic", kBottom, {0, 20}, {110, 6}, kDanger);
     info.imgIndic->gameObject().GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
@@ -98,7 +99,7 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     info.txtTime = Label(info.imgTime->gameObject(), "txtTime", kCentre, {0, 0}, {200, 64}, "60", 50,
                          Color(0.1f, 0.1f, 0.12f, 1));
     info.imgTime->gameObject().SetActive(false);
-    info.txtDis = Label(*root, "txtDis", kTopLeft, {150, -110}, {260, 36}, "", 22);
+    info.txtDis = Label(*root, "txtDis", kTopLeft, {150, -270}, {260, 36}, "", 22);
 }
 
 void BuildCountdown(GameObject& canvas) {

@@ -9,6 +9,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDriver.h"
 #include "game/core/ProcessScope.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -58,11 +59,8 @@ TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {
     for (int i = 0; i < 60; ++i) engine->Frame(1.0f / 60.0f);
     engine::GameObject* eye = engine->FindObject("MainCamera");
     ASSERT_TRUE(eye);
-    // The picture checks need the chase view above the road; a carrier left at the car's origin
-    // puts the eye inside the car, where there is no sky to see.
-    if (eye->transform().position().y < 1.0f)
-        GTEST_SKIP() << "MainCamera is at y=" << eye->transform().position().y
-                     << " m, inside the car: the chase-camera carrier is not placed by the race yet";
+    // The chase view rides above and behind the car.
+    ASSERT_GT(eye->transform().position().y, 1.0f);
     Picture p{window->width(), window->height(), window->ReadPixels()};
     EXPECT_GT(render->lastFrame().drawCalls, 20);
 
@@ -86,11 +84,13 @@ TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {
     EXPECT_LT(std::max({road.r, road.g, road.b}), 150);
     EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 30);
 
-    // The speed read-out: light glyphs on the dark dial at the bottom centre (canvas scale 0.5).
+    // The speed read-out: light glyphs on the dark dial, wherever the layout puts it.
     EXPECT_GT(render->lastFrame().uiIndices, 0);
+    engine::Vector2 at;
+    ASSERT_TRUE(engine::UiDriver::CentreOf("txtCurrentSpeed", at));
     int ink = 0;
-    for (int y = p.height - 80; y < p.height - 30; ++y)
-        for (int x = p.width / 2 - 50; x < p.width / 2 + 50; ++x) {
+    for (int y = std::max(0, static_cast<int>(at.y) - 20); y < std::min(p.height, static_cast<int>(at.y) + 20); ++y)
+        for (int x = std::max(0, static_cast<int>(at.x) - 40); x < std::min(p.width, static_cast<int>(at.x) + 40); ++x) {
             const Rgb c = p.At(x, y);
             ink += std::min({c.r, c.g, c.b}) > 200;
         }

@@ -8,7 +8,9 @@
 
 #include "engine/core/Screen.h"
 #include "engine/render/Matrix4.h"
-#include "engine/render/WindowEvents.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/render/WindowShortcuts.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace rendertest {
@@ -94,7 +96,8 @@ TEST_F(ResourceTest, TheScreenshotIsAPngOfTheWindowWithItsPixels) {
 }
 
 TEST_F(ResourceTest, ResizingKeepsTheScreenSizeCurrentAndTheShortcutsWork) {
-    engine::WindowEvents events(*window);
+    engine::SdlInputBackend events;
+    engine::WindowShortcuts shortcuts(*window, *render);
     window->SetSize(400, 300);
     events.OnInput();
     EXPECT_EQ(engine::Screen::width(), window->width());
@@ -107,14 +110,16 @@ TEST_F(ResourceTest, ResizingKeepsTheScreenSizeCurrentAndTheShortcutsWork) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_F3;
+    key.key.keysym.scancode = SDL_SCANCODE_F3;
     SDL_PushEvent(&key);
     events.OnInput();
+    shortcuts.OnInput();
     EXPECT_TRUE(render->fpsCounter().enabled);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     events.OnInput();
-    EXPECT_TRUE(events.quitRequested);
+    EXPECT_TRUE(engine::Input::quitRequested());
 }
 
 TEST(Matrix4Test, PlacesPointsAsTheTransformDoes) {

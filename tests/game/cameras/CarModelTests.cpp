@@ -103,7 +103,7 @@ TEST_F(CarModelTest, EveryCarKeepsThePartsTheRaceDrivesAndItsBudget) {
             {"Body/SteeringWheel", control->steeringWheel},
             {"Body/SpeedPointer", control->speedPointer},
             {"Body/GearPointer", control->gearPointer},
-            {moto ? "CameraTransform/CameraFollow1" : "CameraFollow1", control->cameraFollow1},
+            {moto ? "CameraTransform/CameraHolder1/CameraFollow1" : "CameraHolder1/CameraFollow1", control->cameraFollow1},
             {"CameraFollow2", control->cameraFollow2},
             {"Body/CameraFollow3", control->cameraFollow3},
             {"CameraContiner", control->cameraContnier},

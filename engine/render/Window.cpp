@@ -67,7 +67,12 @@ void Window::SetSize(int w, int h) {
     Resized();
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window);
+    // Without vsync nothing throttles the CPU, and Mesa's software rasteriser queued every frame it
+    // had not drawn yet: memory grew by some 80 MB a second. One frame in flight is plenty.
+    glFinish();
+}
 
 void Window::SetFullscreen(bool value) {
     if (SDL_SetWindowFullscreen(window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

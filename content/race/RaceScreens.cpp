@@ -127,11 +127,13 @@ void BuildPause(GameObject& canvas, PauseView& pause) {
     Label(page, "Title", kTop, {0, -50}, {500, 60}, "PAUSED", 48)->bold = true;
     const char* names[4] = {"SCORE", "DISTANCE", "NEAR MISS", "HIGH SPEED"};
     engine::Text** values[4] = {&pause.txtScore, &pause.txtDistance, &pause.txtMiss, &pause.txtHightSpeed};
+    const char* valueNames[4] = {"txtScore", "txtDistance", "txtMiss", "txtHightSpeed"};
     for (int i = 0; i < 4; ++i) {
         float y = -120.0f - 44.0f * static_cast<float>(i);
         Label(page, names[i], kTop, {-120, y}, {240, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
               TextAnchor::MiddleLeft);
-        *values[i] = Label(page, "Value", kTop, {130, y}, {240, 40}, "0", 28, Color::white(), TextAnchor::MiddleRight);
+        *values[i] =
+            Label(page, valueNames[i], kTop, {130, y}, {240, 40}, "0", 28, Color::white(), TextAnchor::MiddleRight);
     }
     pause.btnResume = Button(page, "btnResume", kBottom, {0, 230}, {420, 70}, "RESUME", kGood);
     pause.btnRestart = Button(page, "btnRestart", kBottom, {-110, 145}, {200, 64}, "RESTART", kButton, 24);
@@ -195,11 +197,13 @@ void BuildResults(GameObject& canvas, OverView& over) {
     const char* names[6] = {"SCORE", "COINS", "BEST", "DISTANCE KM", "NEAR MISS", "HIGH SPEED S"};
     engine::Text** values[6] = {&over.txtScore,    &over.txtCoins, &over.txtHightScore,
                                 &over.txtDistance, &over.txtMiss,  &over.txtHighSpeed};
+    const char* valueNames[6] = {"txtScore", "txtCoins", "txtHightScore", "txtDistance", "txtMiss", "txtHighSpeed"};
     for (int i = 0; i < 6; ++i) {
         float y = -125.0f - 44.0f * static_cast<float>(i);
         Label(results, names[i], kTop, {-140, y}, {280, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
               TextAnchor::MiddleLeft);
-        *values[i] = Label(results, "Value", kTop, {150, y}, {240, 40}, "0", 30, Color::white(), TextAnchor::MiddleRight);
+        *values[i] = Label(results, valueNames[i], kTop, {150, y}, {240, 40}, "0", 30, Color::white(),
+                           TextAnchor::MiddleRight);
     }
     over.btnRestart = Button(results, "btnRestart", kBottom, {-120, 130}, {220, 70}, "RESTART", kGood);
     over.btnMenu = Button(results, "btnMenu", kBottom, {120, 130}, {220, 70}, "MENU", kButton);

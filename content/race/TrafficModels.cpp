@@ -71,6 +71,12 @@ void AddCabin(GameObject& body, float width, float y, float length, float z, flo
 // Each type reads differently at a glance: a three-box sedan, a short hatch, a taxi with its roof
 // sign and checker band, a tall SUV with rails and a spare wheel, a pickup with an open bed, a van
 // with a sloped nose, a truck with cab and trailer, a bus with a window band.
+// A soft dark patch under the car that grounds it on the road; drawn see-through, after the solids.
+void AddBlobShadow(GameObject& root, float width, float length) {
+    static const auto shade = PaintMaterial("Shadow", Color(0, 0, 0, 0.45f));
+    AddPart(root, "Shadow", BoxMesh({width + 0.3f, 0.01f, length + 0.3f}), shade, {0, 0.01f, 0});
+}
+
 void BuildTraffic(GameObject& root, const TrafficType& type) {
     const Vector3& s = type.size;
     root.tag = "AI";
@@ -150,6 +156,7 @@ void BuildTraffic(GameObject& root, const TrafficType& type) {
     GameObject* red = nullptr;
     GameObject* yellow = nullptr;
     AddLights(*body, s, bodyY, red, yellow);
+    AddBlobShadow(root, s.x, s.z);
 
     auto* box = root.AddComponent<engine::BoxCollider>();
     const float height = wheelRadius + s.y + (type.tall ? 0.0f : 0.55f);
@@ -196,6 +203,7 @@ void BuildPolice(GameObject& root) {
     GameObject* back = AddNode(*body, "Wheel2", {0, 0.34f, -s.z * 0.32f});
     for (GameObject* axle : {front, back})
         for (float x : {-s.x * 0.45f, s.x * 0.45f}) AddPart(*axle, "Tyre", wheelMesh, tyre, {x, 0, 0});
+    AddBlobShadow(root, s.x, s.z);
 
     auto* box = root.AddComponent<engine::BoxCollider>();
     box->center = {0, 0.75f, 0};

@@ -1,6 +1,8 @@
 // The real race scene drawn offscreen end to end: the start scene, then "Play0", for a second.
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "content/Scenes.h"
 #include "engine/audio/AudioSystem.h"
@@ -10,6 +12,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/core/Time.h"
+#include "game/ui/OverView.h"
 #include "game/core/ProcessScope.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -95,6 +99,48 @@ TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {
             ink += std::min({c.r, c.g, c.b}) > 200;
         }
     EXPECT_GT(ink, 10);
+}
+
+// Saves the window's picture when CARDRIVE_SHOTS is set (a folder), for looking at the screens.
+void MaybeSave(engine::Window& window, const char* name) {
+    if (const char* dir = std::getenv("CARDRIVE_SHOTS")) window.SavePng(std::string(dir) + "/" + name + ".png");
+}
+
+TEST_F(RaceRenderTest, PauseAndResultsScreensDrawOverTheRace) {
+    for (int i = 0; i < 60; ++i) engine->Frame(1.0f / 60.0f);
+    auto centre = [this] {
+        Picture p{window->width(), window->height(), window->ReadPixels()};
+        return p.At(p.width / 2, p.height / 2);
+    };
+    const Rgb road = centre();
+
+    ASSERT_TRUE(engine::UiDriver::Click("btnPause"));
+    engine->Frame(1.0f / 60.0f);
+    ASSERT_TRUE(engine::UiDriver::IsActive("imgPause"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    MaybeSave(*window, "pause");
+    const Rgb paused = centre();
+    EXPECT_FALSE(Near(paused, road, 12)) << "the pause page covers the middle of the view";
+    EXPECT_LT(std::max({paused.r, paused.g, paused.b}), 90);  // the dark panel, not the bright sky or road
+
+    ASSERT_TRUE(engine::UiDriver::Click("btnShowSet"));
+    engine->Frame(1.0f / 60.0f);
+    ASSERT_TRUE(engine::UiDriver::IsActive("imgSet"));
+    MaybeSave(*window, "settings");
+    ASSERT_TRUE(engine::UiDriver::Click("btnCloseSet"));
+    ASSERT_TRUE(engine::UiDriver::Click("btnResume"));
+    engine->Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(engine::UiDriver::IsActive("imgPause"));
+
+    OverView::Instance->UpdateOverInfo(125, 350, 300, 2.46f, 25, 17.5f);
+    OverView::Instance->Show2();
+    engine->Frame(1.0f / 60.0f);
+    ASSERT_TRUE(engine::UiDriver::IsActive("imgOver"));
+    MaybeSave(*window, "results");
+    EXPECT_EQ(engine::UiDriver::TextOf("txtDistance"), "2.5");
+    const Rgb results = centre();
+    EXPECT_LT(std::max({results.r, results.g, results.b}), 90);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetWalk.h"
 
 namespace engine {
 
@@ -39,79 +40,54 @@ bool OwnerLess(const OwnedGraphic& a, const OwnedGraphic& b) {
 
 }  // namespace
 
-// One depth-first pass over a canvas, laying rects out as it goes so each is computed once.
+// One hit test over every canvas, in the stacking order widgets are drawn in.
 class EventSystem::HitWalk {
 public:
     explicit HitWalk(std::vector<Hit>* everyHit) : all(everyHit) {}
 
-    // Canvases below the outermost ones: sort orders met on the way down. Nearly always empty.
-    std::vector<const Canvas*> nested;
+    WidgetWalk order;
     // The graphics that take hits, sorted by owner, found through the registry: a component search
     // at every widget would cost more than the whole layout (dynamic_cast compares type names).
     std::vector<OwnedGraphic> hittable;
 
     void Walk(Canvas& canvas, const Vector2& pixels) {
         point = canvas.ScreenToCanvas(pixels);
-        const RectTransform::Frame frame = RectTransform::CanvasFrame(canvas.size());
-        openLists.clear();
-        Visit(canvas.gameObject(), frame, canvas.sortOrder, true);
-        // Open dropdown lists sit above everything else of their canvas, as the draw list shows them.
-        for (const auto& [dropdown, order] : openLists) {
-            if (dropdown->OptionAt(point) >= 0) Take(Hit{&dropdown->gameObject(), order, seq});
-            ++seq;
-        }
+        order.Run(
+            canvas,
+            [this](GameObject& go, const RectTransform::Frame& frame, bool hasRect, int sortOrder, long seq) {
+                const auto [first, last] =
+                    std::equal_range(hittable.begin(), hittable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
+                for (auto it = first; it != last; ++it) {
+                    Graphic* g = it->graphic;
+                    if (!hasRect) {
+                        if (!g->missingRectReported) {
+                            g->missingRectReported = true;
+                            Log::Warning("ui", "widget \"" + go.name +
+                                                   "\" has a graphic but no RectTransform; it takes no hits");
+                        }
+                        continue;
+                    }
+                    if (frame.World().Contains(point)) {
+                        Take(Hit{&go, sortOrder, seq});
+                        break;
+                    }
+                }
+            },
+            [this](Dropdown* dropdown, int sortOrder, long seq) {
+                if (dropdown->OptionAt(point) >= 0) Take(Hit{&dropdown->gameObject(), sortOrder, seq});
+            });
     }
 
     Hit best;
 
 private:
-    void Visit(GameObject& go, const RectTransform::Frame& parentFrame, int order, bool isRoot) {
-        if (!go.activeInHierarchy() || go.destroying()) return;
-        const RectTransform::Frame* frame = &parentFrame;
-        RectTransform::Frame own;
-        bool hasRect = isRoot;
-        if (!isRoot) {
-            for (const Canvas* c : nested)
-                if (&c->gameObject() == &go) order = c->sortOrder;
-            if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
-                own = rt->FrameIn(parentFrame);
-                frame = &own;
-                hasRect = true;
-            }
-        }
-        for (Dropdown* d : Dropdown::expandedDropdowns())
-            if (&d->gameObject() == &go && !d->destroying()) openLists.emplace_back(d, order);
-        const auto [first, last] =
-            std::equal_range(hittable.begin(), hittable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
-        for (auto it = first; it != last; ++it) {
-            Graphic* g = it->graphic;
-            if (!hasRect) {
-                if (!g->missingRectReported) {
-                    g->missingRectReported = true;
-                    Log::Warning("ui", "widget \"" + go.name +
-                                           "\" has a graphic but no RectTransform; it takes no hits");
-                }
-                continue;
-            }
-            if (frame->World().Contains(point)) {
-                Take(Hit{&go, order, seq});
-                break;
-            }
-        }
-        ++seq;
-        for (Transform* child : go.transform().GetChildren())
-            Visit(child->gameObject(), *frame, order, false);
-    }
-
     void Take(const Hit& h) {
         if (all) all->push_back(h);
         if (!best.object || h.Above(best)) best = h;
     }
 
     std::vector<Hit>* all;
-    std::vector<std::pair<Dropdown*, int>> openLists;  // met in this canvas, with their sort order
     Vector2 point;
-    long seq = 0;
 };
 
 GameObject* EventSystem::Raycast(const Vector2& pixels, std::vector<GameObject*>* all) {
@@ -119,8 +95,7 @@ GameObject* EventSystem::Raycast(const Vector2& pixels, std::vector<GameObject*>
     std::vector<Hit> hits;
     HitWalk walk(all ? &hits : nullptr);
     // No callback runs during a hit test, so the canvas list cannot change under these loops.
-    for (const Canvas* c : Canvas::live())
-        if (!c->isRoot()) walk.nested.push_back(c);
+    walk.order.FindNested();
     for (Graphic* g : Graphic::liveGraphics())
         if (g->TakesHits() && !g->destroying()) walk.hittable.push_back({&g->gameObject(), g});
     if (walk.hittable.empty()) return nullptr;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/WidgetWalk.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -36,73 +37,48 @@ float HalfTurnsToRadians(float t) {
 
 }  // namespace
 
-// The EventSystem's hit walk, kept step for step (same canvases, same skips, same sequence numbers
-// per node and per open list) so drawing order and hit order cannot drift apart.
+// Gathers what is drawn in the stacking order the hit test uses (WidgetWalk), so drawing order and
+// hit order cannot drift apart.
 class UiDrawListBuilder::Walk {
 public:
-    std::vector<const Canvas*> nested;
+    WidgetWalk order;
     std::vector<OwnedGraphic> drawable;
     std::vector<Item>* items = nullptr;
     std::vector<const Selectable*>* tinters = nullptr;
 
     void Run(Canvas& canvas) {
-        root = &canvas;
-        openLists.clear();
-        Visit(canvas.gameObject(), RectTransform::CanvasFrame(canvas.size()), canvas.sortOrder, true);
-        for (const auto& [dropdown, order] : openLists) {
-            Item item;
-            item.order = order;
-            item.seq = seq++;
-            item.canvas = root;
-            item.list = dropdown;
-            items->push_back(item);
-        }
-    }
-
-private:
-    void Visit(GameObject& go, const RectTransform::Frame& parentFrame, int order, bool isRoot) {
-        if (!go.activeInHierarchy() || go.destroying()) return;
-        const RectTransform::Frame* frame = &parentFrame;
-        RectTransform::Frame own;
-        bool hasRect = isRoot;
-        if (!isRoot) {
-            for (const Canvas* c : nested)
-                if (&c->gameObject() == &go) order = c->sortOrder;
-            if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
-                own = rt->FrameIn(parentFrame);
-                frame = &own;
-                hasRect = true;
-            }
-        }
-        for (Dropdown* d : Dropdown::expandedDropdowns())
-            if (&d->gameObject() == &go && !d->destroying()) openLists.emplace_back(d, order);
-        for (const auto& part : go.components())
-            if (auto* s = dynamic_cast<const Selectable*>(part.get());
-                s && s->targetGraphic && !s->destroying() && s->isActiveAndEnabled())
-                tinters->push_back(s);
-        const auto [first, last] =
-            std::equal_range(drawable.begin(), drawable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
-        if (hasRect && first != last) {
-            const Rect world = frame->World();
-            if (world.width > 0 && world.height > 0)
+        Canvas* root = &canvas;
+        order.Run(
+            canvas,
+            [this, root](GameObject& go, const RectTransform::Frame& frame, bool hasRect, int sortOrder, long seq) {
+                for (const auto& part : go.components())
+                    if (auto* s = dynamic_cast<const Selectable*>(part.get());
+                        s && s->targetGraphic && !s->destroying() && s->isActiveAndEnabled())
+                        tinters->push_back(s);
+                const auto [first, last] =
+                    std::equal_range(drawable.begin(), drawable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
+                if (!hasRect || first == last) return;
+                const Rect world = frame.World();
+                if (world.width <= 0 || world.height <= 0) return;
                 for (auto it = first; it != last; ++it) {
                     Item item;
-                    item.order = order;
+                    item.order = sortOrder;
                     item.seq = seq;
                     item.canvas = root;
                     item.graphic = it->graphic;
                     item.rect = world;
                     items->push_back(item);
                 }
-        }
-        ++seq;
-        for (Transform* child : go.transform().GetChildren())
-            Visit(child->gameObject(), *frame, order, false);
+            },
+            [this, root](Dropdown* dropdown, int sortOrder, long seq) {
+                Item item;
+                item.order = sortOrder;
+                item.seq = seq;
+                item.canvas = root;
+                item.list = dropdown;
+                items->push_back(item);
+            });
     }
-
-    Canvas* root = nullptr;
-    std::vector<std::pair<Dropdown*, int>> openLists;
-    long seq = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -117,8 +93,7 @@ void UiDrawListBuilder::Build(UiDrawList& out) {
     Walk walk;
     walk.items = &items;
     walk.tinters = &tinters;
-    for (const Canvas* c : Canvas::live())
-        if (!c->isRoot()) walk.nested.push_back(c);
+    walk.order.FindNested();
     for (Graphic* g : Graphic::liveGraphics())
         if (g->isLive() && g->enabled && !g->destroying()) walk.drawable.push_back({&g->gameObject(), g});
     std::sort(walk.drawable.begin(), walk.drawable.end(), OwnerLess);

@@ -101,6 +101,38 @@ Collision CollisionFor(const Pending& ev, bool sideA, Collider& other) {
 
 }  // namespace
 
+// Whether two oriented boxes overlap or touch (separating-axis test over the 15 axes). Trigger pairs
+// need only this, not Bullet's contact points: generating those was the largest cost of a pass.
+bool BoxesTouch(const btTransform& ta, const btVector3& ha, const btTransform& tb, const btVector3& hb) {
+    const btMatrix3x3& ra = ta.getBasis();
+    const btMatrix3x3& rb = tb.getBasis();
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btScalar r[3][3], absR[3][3];
+    btVector3 t;
+    for (int i = 0; i < 3; ++i) {
+        const btVector3 ai = ra.getColumn(i);
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ai.dot(rb.getColumn(j));
+            absR[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+        }
+        t[i] = d.dot(ai);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(tj) > ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra_ = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+            const btScalar rb_ = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra_ + rb_) return false;
+        }
+    return true;
+}
+
 struct PhysicsWorld::State {
     // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body)
     // or of two layers set to ignore each other: they never touch by rule, and their box-box tests
@@ -125,6 +157,29 @@ struct PhysicsWorld::State {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     SameBodyFilter sameBodyFilter;
+
+    std::vector<std::pair<Collider*, Collider*>> triggerTouches;  // box trigger pairs touching this pass
+    static inline State* detecting = nullptr;                      // the world whose pass is running
+
+    // Box pairs with a trigger get the overlap test only; every other pair Bullet's own algorithm.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const int flags = o0->getCollisionFlags() | o1->getCollisionFlags();
+        if (detecting && (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+            o0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            o1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (!dispatcher.needsCollision(o0, o1)) return;
+            auto* b0 = static_cast<const btBoxShape*>(o0->getCollisionShape());
+            auto* b1 = static_cast<const btBoxShape*>(o1->getCollisionShape());
+            if (BoxesTouch(o0->getWorldTransform(), b0->getHalfExtentsWithMargin(), o1->getWorldTransform(),
+                           b1->getHalfExtentsWithMargin()))
+                detecting->triggerTouches.emplace_back(static_cast<Collider*>(o0->getUserPointer()),
+                                                       static_cast<Collider*>(o1->getUserPointer()));
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
 
     std::vector<Collider*> colliders;  // live, in registration order
     std::vector<Rigidbody*> bodies;    // live, in registration order
@@ -245,18 +300,49 @@ struct PhysicsWorld::State {
         }
     }
 
+    // A touching pair in canonical order (lower instance id first), or nothing when it does not count.
+    static std::optional<Touch> MakeTouch(Collider* c0, Collider* c1, bool& flip) {
+        flip = c1->instanceId() < c0->instanceId();
+        Collider* a = flip ? c1 : c0;
+        Collider* b = flip ? c0 : c1;
+        Touch t;
+        t.bodyA = a->passBody;
+        t.bodyB = b->passBody;
+        if ((!t.bodyA && !t.bodyB) || t.bodyA == t.bodyB) return std::nullopt;
+        t.pair.idA = a->instanceId();
+        t.pair.idB = b->instanceId();
+        t.pair.a = a;
+        t.pair.b = b;
+        t.pair.bodyA = t.bodyA;
+        t.pair.bodyB = t.bodyB;
+        t.pair.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
+        t.pair.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
+        t.pair.trigger = a->isTrigger || b->isTrigger;
+        return t;
+    }
+
     std::vector<Touch> Gather() {
         std::vector<Touch> out;
+        for (const auto& [c0, c1] : triggerTouches) {
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool flip = false;
+            std::optional<Touch> t = MakeTouch(c0, c1, flip);
+            if (!t) continue;
+            // Trigger callbacks carry no contact; the midpoint stands in for the one the pair needs.
+            const Vector3 mid = (c0->bounds().center + c1->bounds().center) * 0.5f;
+            t->contacts.push_back({mid, mid, Vector3::zero(), 0});
+            out.push_back(std::move(*t));
+        }
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             auto* c0 = static_cast<Collider*>(m->getBody0()->getUserPointer());
             auto* c1 = static_cast<Collider*>(m->getBody1()->getUserPointer());
             if (!c0 || !c1 || c0 == c1) continue;
-            const bool flip = c1->instanceId() < c0->instanceId();
-            Collider* a = flip ? c1 : c0;
-            Collider* b = flip ? c0 : c1;
-            Touch t;
+            bool flip = false;
+            std::optional<Touch> made = MakeTouch(c0, c1, flip);
+            if (!made) continue;
+            Touch& t = *made;
             for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
                 if (p.getDistance() > 0) continue;
@@ -266,18 +352,6 @@ struct PhysicsWorld::State {
                     {flip ? on1 : on0, flip ? on0 : on1, flip ? -n1to0 : n1to0, p.getDistance()});
             }
             if (t.contacts.empty()) continue;
-            t.bodyA = a->attachedRigidbody();
-            t.bodyB = b->attachedRigidbody();
-            if ((!t.bodyA && !t.bodyB) || t.bodyA == t.bodyB) continue;
-            t.pair.idA = a->instanceId();
-            t.pair.idB = b->instanceId();
-            t.pair.a = a;
-            t.pair.b = b;
-            t.pair.bodyA = t.bodyA;
-            t.pair.bodyB = t.bodyB;
-            t.pair.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
-            t.pair.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
-            t.pair.trigger = a->isTrigger || b->isTrigger;
             out.push_back(std::move(t));
         }
         std::sort(out.begin(), out.end(),
@@ -487,6 +561,7 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
     Instance = this;
     state->world.setForceUpdateAllAabbs(false);
     state->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&state->sameBodyFilter);
+    state->dispatcher.setNearCallback(&State::NearCallback);
     if (!Engine::Instance) return;
     for (const auto& go : Engine::Instance->objects())
         for (const auto& c : go->components()) {
@@ -582,7 +657,10 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
     // threshold, which delayed exits by several steps; every pass starts from none.
     for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
         s.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    s.triggerTouches.clear();
+    State::detecting = &s;
     s.world.performDiscreteCollisionDetection();
+    State::detecting = nullptr;
     std::vector<Touch> touches = s.Gather();
     s.PushOut(touches);
     s.Diff(touches);

@@ -33,6 +33,26 @@ std::string RaceResult::Json() const {
     return buf;
 }
 
+Autopilot* EnterRace(engine::Engine& engine, const Options& options) {
+    content::RegisterContent();
+    engine.LoadSceneNow(0);
+
+    // What the garage and the map screen would have chosen.
+    CarManager& cars = *CarManager::Instance;
+    cars.currentCar = cars.cars[static_cast<size_t>(options.car)].get();
+    MapManager& maps = *MapManager::Instance;
+    maps.currentMap = maps.mapList[static_cast<size_t>(options.map)].get();
+    maps.currentMap->type = static_cast<Map::Type>(options.mode);
+    GameMgr::Instance->police = maps.currentMap->type == Map::Type::One;
+    SetManager::Instance->ControlType(1);  // the arrow buttons the autopilot taps
+
+    engine.LoadSceneNow(content::LayoutOf(options.map).sceneName);
+    auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    pilot->laneX = content::LayoutOf(options.map).laneX;
+    pilot->rayMask = content::kRayMask;
+    return pilot;
+}
+
 RaceResult RunHeadlessRace(const Options& options, const RaceObserver& observer) {
     auto wallStart = std::chrono::steady_clock::now();
     RaceResult r;
@@ -50,22 +70,8 @@ RaceResult RunHeadlessRace(const Options& options, const RaceObserver& observer)
                                          ? engine::KeyValueStore::OpenInMemory()
                                          : engine::KeyValueStore::Open(options.dataDir / engine::KeyValueStore::kFileName));
         engine::Random::InitState(options.seed);
-        content::RegisterContent();
-        engine.LoadSceneNow(0);
-
-        // What the garage and the map screen would have chosen.
-        CarManager& cars = *CarManager::Instance;
-        cars.currentCar = cars.cars[static_cast<size_t>(options.car)].get();
+        EnterRace(engine, options);
         MapManager& maps = *MapManager::Instance;
-        maps.currentMap = maps.mapList[static_cast<size_t>(options.map)].get();
-        maps.currentMap->type = static_cast<Map::Type>(options.mode);
-        GameMgr::Instance->police = maps.currentMap->type == Map::Type::One;
-        SetManager::Instance->ControlType(1);  // the arrow buttons the autopilot taps
-
-        engine.LoadSceneNow(content::LayoutOf(options.map).sceneName);
-        auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
-        pilot->laneX = content::LayoutOf(options.map).laneX;
-        pilot->rayMask = content::kRayMask;
 
         GameMgr& mgr = *GameMgr::Instance;
         const double startTime = engine.time.time;

@@ -5,11 +5,7 @@
 
 #include <chrono>
 
-#include "app/Autopilot.h"
 #include "app/HeadlessRace.h"
-#include "content/Scenes.h"
-#include "content/race/Layers.h"
-#include "content/race/MapLayout.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullBackend.h"
 #include "engine/core/Engine.h"
@@ -21,8 +17,6 @@
 #include "game/core/GameMgr.h"
 #include "game/core/GamePlay.h"
 #include "game/core/ProcessScope.h"
-#include "game/progress/MapManager.h"
-#include "game/progress/SetManager.h"
 #include "game/world/PoliceCar.h"
 #include "game/world/PoolW.h"
 
@@ -37,14 +31,9 @@ void FullRaceStep(benchmark::State& state) {
         engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
         engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
         engine::Random::InitState(1);
-        content::RegisterContent();
-        engine.LoadSceneNow(0);
-        MapManager::Instance->currentMap->type = Map::Type::No;
-        SetManager::Instance->ControlType(1);
-        engine.LoadSceneNow("Play0");
-        auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
-        pilot->laneX = content::LayoutOf(0).laneX;
-        pilot->rayMask = content::kRayMask;
+        Options race;
+        race.mode = 3;  // traffic never ends the run
+        EnterRace(engine, race);
         const float dt = engine.time.fixedDeltaTime;
         for (int i = 0; i < 50 * 120 && (PoolW::Instance->caraiActive.size() < 15 || !GamePlay::Instance->policeCar ||
                                           !GamePlay::Instance->policeCar->gameObject().activeSelf());

@@ -8,10 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/Autopilot.h"
-#include "content/Scenes.h"
-#include "content/race/Layers.h"
-#include "content/race/MapLayout.h"
+#include "app/HeadlessRace.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullBackend.h"
 #include "engine/core/Engine.h"
@@ -25,8 +22,6 @@
 #include "engine/ui/UiDrawListBuilder.h"
 #include "engine/ui/UiImages.h"
 #include "game/core/ProcessScope.h"
-#include "game/progress/MapManager.h"
-#include "game/progress/SetManager.h"
 #include "game/world/PoolW.h"
 
 namespace {
@@ -59,15 +54,9 @@ void RaceFrame(benchmark::State& state) {
         render->SetWidgets([&builder](engine::UiDrawList& list) { builder.Build(list); }, &images);
         engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
         engine::Random::InitState(1);
-        content::RegisterContent();
-        content::SetRaceChoice(0, 3, 0);
-        engine.LoadSceneNow(0);
-        MapManager::Instance->currentMap->type = Map::Type::No;
-        SetManager::Instance->ControlType(1);
-        engine.LoadSceneNow("Play0");
-        auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
-        pilot->laneX = content::LayoutOf(0).laneX;
-        pilot->rayMask = content::kRayMask;
+        Options race;
+        race.mode = 3;  // traffic never ends the run
+        EnterRace(engine, race);
         const float dt = engine.time.fixedDeltaTime;
         for (int i = 0; i < 50 * 120 && PoolW::Instance->caraiActive.size() < 15; ++i) engine.Frame(dt);
         if (engine::GameObject* mirror = engine.FindObject("BackCamera")) mirror->SetActive(true);

@@ -6,6 +6,7 @@
 
 #include "content/Shapes.h"
 #include "content/race/Layers.h"
+#include "content/race/Volume.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
@@ -79,15 +80,6 @@ std::shared_ptr<engine::Mesh> NeedleMesh(float length) {
     auto mesh = BoxMesh({0.008f, length, 0.004f});
     for (Vector3& v : mesh->vertices) v.y += length * 0.5f;
     return mesh;
-}
-
-GameObject* Trigger(GameObject& parent, const char* name, const Vector3& at, const Vector3& size) {
-    GameObject* volume = AddNode(parent, name, at);
-    volume->layer = kLayerTriggers;
-    auto* box = volume->AddComponent<engine::BoxCollider>();
-    box->size = size;
-    box->isTrigger = true;
-    return volume;
 }
 
 std::shared_ptr<engine::Template> SparkTemplate() {
@@ -320,15 +312,15 @@ void BuildCar(GameObject& root, int id) {
     // Sensors: the front crash volume three levels below the root, the near-miss volume, the sides.
     GameObject* sensors = AddNode(root, "Sensors", {0, 0, 0});
     GameObject* front = AddNode(*sensors, "Front", {0, 0, 0});
-    Trigger(*front, "FrontVolume", {0, 0.75f, s.length * 0.5f + 0.9f}, {moto ? 0.8f : s.width - 0.1f, 1.2f, 1.6f})
+    AddVolume(*front, "FrontVolume", {0, 0.75f, s.length * 0.5f + 0.9f}, {moto ? 0.8f : s.width - 0.1f, 1.2f, 1.6f})
         ->AddComponent<TriggerStarFont>();
     // The race moves the near-miss volume to the car's own position every step, so it sits there.
-    GameObject* nearMiss = Trigger(root, "NearMiss", {0, 0, 0}, {7.2f, 1.6f, s.length + 3.0f});
+    GameObject* nearMiss = AddVolume(root, "NearMiss", {0, 0, 0}, {7.2f, 1.6f, s.length + 3.0f});
     nearMiss->GetComponent<engine::BoxCollider>()->center = {0, 0.75f, 0};
     nearMiss->AddComponent<engine::AudioSource>();
     nearMiss->AddComponent<TriggerScore>();
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* strip = Trigger(root, side < 0 ? "SideL" : "SideR",
+        GameObject* strip = AddVolume(root, side < 0 ? "SideL" : "SideR",
                                     {side * (box->size.x * 0.5f + 0.2f), 0.75f, 0}, {0.35f, 1.0f, s.length - 0.4f});
         strip->AddComponent<TriggerStar>()->starTemplate = SparkTemplate();
     }

@@ -7,6 +7,7 @@
 #include "content/race/Layers.h"
 #include "content/race/MapLayout.h"
 #include "content/race/RaceScreens.h"
+#include "content/race/Volume.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -37,12 +38,8 @@ constexpr int kStartLane = 2;        // the car starts in lane Three
 // A trigger volume standing on the road at `at`, its box raised by half its height: objects placed
 // at the volume's own position (a spawner's cars) then stand on the road too.
 GameObject* Volume(GameObject& parent, const char* name, const Vector3& at, const Vector3& size) {
-    GameObject* volume = AddNode(parent, name, at);
-    volume->layer = kLayerTriggers;
-    auto* box = volume->AddComponent<engine::BoxCollider>();
-    box->center = {0, size.y * 0.5f, 0};
-    box->size = size;
-    box->isTrigger = true;
+    GameObject* volume = AddVolume(parent, name, at, size);
+    volume->GetComponent<engine::BoxCollider>()->center = {0, size.y * 0.5f, 0};
     return volume;
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/Shapes.h"
 #include "content/race/Layers.h"
+#include "content/race/Volume.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -40,15 +41,6 @@ const TrafficType kTypes[kTrafficTypeCount] = {
     {"Truck", {2.4f, 2.6f, 8.5f}, Color::FromBytes(200, 90, 30), true},
     {"Bus", {2.5f, 2.8f, 11.0f}, Color::FromBytes(40, 120, 200), true},
 };
-
-GameObject* Trigger(GameObject& parent, const char* name, const Vector3& at, const Vector3& size) {
-    GameObject* volume = AddNode(parent, name, at);
-    volume->layer = kLayerTriggers;
-    auto* box = volume->AddComponent<engine::BoxCollider>();
-    box->size = size;
-    box->isTrigger = true;
-    return volume;
-}
 
 void AddLights(GameObject& body, const Vector3& size, float y, GameObject*& red, GameObject*& yellow) {
     red = AddNode(body, "LightRed", {0, y, -size.z * 0.5f - 0.02f});
@@ -170,9 +162,9 @@ void BuildTraffic(GameObject& root, const TrafficType& type) {
     ai->lm = kRayMask;
 
     // Volumes clear of the car's own body: ahead it brakes, behind it speeds up or shows brake lights.
-    Trigger(root, "FrontTrigger", {0, 0.8f, s.z * 0.5f + 2.6f}, {1.4f, 1.2f, 4.6f})->AddComponent<AIFrontTrigger>();
-    Trigger(root, "BackTrigger", {0, 0.8f, -s.z * 0.5f - 2.1f}, {1.6f, 1.2f, 3.8f})->AddComponent<AIBackTrigger>();
-    Trigger(root, "SpeedTrigger", {0, 0.8f, -s.z * 0.5f - 1.4f}, {1.2f, 1.0f, 2.4f})->AddComponent<AISpeedTtigger>();
+    AddVolume(root, "FrontTrigger", {0, 0.8f, s.z * 0.5f + 2.6f}, {1.4f, 1.2f, 4.6f})->AddComponent<AIFrontTrigger>();
+    AddVolume(root, "BackTrigger", {0, 0.8f, -s.z * 0.5f - 2.1f}, {1.6f, 1.2f, 3.8f})->AddComponent<AIBackTrigger>();
+    AddVolume(root, "SpeedTrigger", {0, 0.8f, -s.z * 0.5f - 1.4f}, {1.2f, 1.0f, 2.4f})->AddComponent<AISpeedTtigger>();
 }
 
 void BuildPolice(GameObject& root) {

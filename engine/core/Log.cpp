@@ -1,6 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
+
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 
@@ -9,6 +13,12 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
+
+std::set<std::string>& SaidOnce() {
+    static std::set<std::string> said;
+    return said;
+}
+StaticReset resetSaidOnce([] { SaidOnce().clear(); });
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -32,6 +42,15 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
 void Log::Info(std::string_view tag, std::string_view message) { Write(LogLevel::Log, tag, message); }
 void Log::Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
 void Log::Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+
+bool Log::Once(LogLevel level, std::string_view tag, std::string_view message) {
+    std::string key;
+    key.reserve(tag.size() + 1 + message.size());
+    key.append(tag).append(1, '\0').append(message);
+    if (!SaidOnce().insert(std::move(key)).second) return false;
+    Write(level, tag, message);
+    return true;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

@@ -26,6 +26,10 @@ public:
     static void Warning(std::string_view tag, std::string_view message);
     static void Error(std::string_view tag, std::string_view message);
     static void Write(LogLevel level, std::string_view tag, std::string_view message);
+    // Writes the line the first time this process sees that tag and message, and never again:
+    // bad data met every frame (a missing resource path) is said once, where it is found.
+    // Returns whether it wrote.
+    static bool Once(LogLevel level, std::string_view tag, std::string_view message);
 
     // Replaces stderr with `sink` (an empty sink restores stderr). Returns the previous sink.
     static Sink SetSink(Sink sink);

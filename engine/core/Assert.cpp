@@ -1,0 +1,14 @@
+#include "engine/core/Assert.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+void AssertFailed(std::string_view message, const char* file, int line) {
+    std::fprintf(stderr, "fatal: %.*s (%s:%d)\n", static_cast<int>(message.size()), message.data(), file, line);
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace engine

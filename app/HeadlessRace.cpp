@@ -8,19 +8,14 @@
 #include "content/Scenes.h"
 #include "content/race/Layers.h"
 #include "content/race/MapLayout.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullBackend.h"
+#include "app/GameProcess.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/EventSystem.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameMgr.h"
-#include "game/core/ProcessScope.h"
 #include "game/progress/MapManager.h"
 #include "game/progress/SetManager.h"
+#include "game/vehicle/InputSystem.h"
 
 std::string RaceResult::Json() const {
     char buf[512];
@@ -34,7 +29,6 @@ std::string RaceResult::Json() const {
 }
 
 Autopilot* EnterRace(engine::Engine& engine, const Options& options) {
-    content::RegisterContent();
     engine.LoadSceneNow(0);
 
     // What the garage and the map screen would have chosen.
@@ -44,7 +38,8 @@ Autopilot* EnterRace(engine::Engine& engine, const Options& options) {
     maps.currentMap = maps.mapList[static_cast<size_t>(options.map)].get();
     maps.currentMap->type = static_cast<Map::Type>(options.mode);
     GameMgr::Instance->police = maps.currentMap->type == Map::Type::One;
-    SetManager::Instance->ControlType(1);  // the arrow buttons the autopilot taps
+    // The arrow buttons the autopilot taps, for this run only: the player's stored layout stays.
+    SetManager::Instance->set.controlType = InputSystem::kArrows;
 
     engine.LoadSceneNow(content::LayoutOf(options.map).sceneName);
     auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
@@ -61,14 +56,8 @@ RaceResult RunHeadlessRace(const Options& options, const RaceObserver& observer)
     r.car = options.car;
     r.seed = options.seed;
     {
-        engine::Engine engine;
-        engine.AddSystem(std::make_unique<engine::EventSystem>());
-        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        // Headless races are silent by design: sounds play on the null device, so they still end.
-        engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
-        engine::PlayerPrefs::Install(options.dataDir.empty()
-                                         ? engine::KeyValueStore::OpenInMemory()
-                                         : engine::KeyValueStore::Open(options.dataDir / engine::KeyValueStore::kFileName));
+        GameProcess process(ProcessConfig(ProcessMode::HeadlessRace).SavedIn(options.dataDir));
+        engine::Engine& engine = process.engine();
         engine::Random::InitState(options.seed);
         EnterRace(engine, options);
         MapManager& maps = *MapManager::Instance;
@@ -99,8 +88,6 @@ RaceResult RunHeadlessRace(const Options& options, const RaceObserver& observer)
         r.simSeconds = engine.time.time - startTime;
         r.steps = static_cast<long long>((engine.time.fixedTime - stepsStart) / engine.time.fixedDeltaTime + 0.5);
     }
-    ProcessScope::Reset();
-    engine::PlayerPrefs::Reset();
     r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     return r;
 }

@@ -28,10 +28,10 @@ using RaceObserver = std::function<void(engine::Engine&)>;
 
 class Autopilot;
 
-// Sets a race up in `engine` (its systems added, saved data installed) the way the garage and the
-// map screen would: the start scene, the car, the map and its mode, the arrow layout, the race
+// Sets a race up in a process's `engine` (GameProcess: systems, saved data, content) the way the
+// garage and the map screen would: the start scene, the car, the map and its mode, the arrow layout, the race
 // scene, and the autopilot that drives it.
 Autopilot* EnterRace(engine::Engine& engine, const Options& options);
 
-// Runs in a fresh engine scope with in-memory saved data (or `options.dataDir` when set).
+// Runs in a fresh headless race process: in-memory saved data, or `options.dataDir` when set.
 RaceResult RunHeadlessRace(const Options& options, const RaceObserver& observer = {});

@@ -9,25 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameProcess.h"
 #include "app/HeadlessRace.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/render/WindowShortcuts.h"
-#include "engine/input/Input.h"
-#include "engine/input/SdlInputBackend.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiDrawListBuilder.h"
-#include "engine/ui/UiImages.h"
-#include "game/core/ProcessScope.h"
 
 namespace {
 
@@ -38,21 +28,15 @@ bool HasDisplay() {
 }
 
 int RunHeadless(const Options& options) {
-    std::filesystem::path dir = options.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : options.dataDir;
-    engine::Engine engine;
-    engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
-    engine.AddSystem(std::make_unique<engine::EventSystem>());
-    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    // Headless runs are silent by design: sounds play on the null device, so they still end.
-    engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
-
-    content::RegisterContent();
+    GameProcess process(ProcessConfig(ProcessMode::Headless).SavedIn(options.dataDir));
+    engine::Engine& engine = process.engine();
     if (!engine.LoadSceneNow(0)) return 1;
     for (int i = 0; i < options.frames; ++i) engine.Frame(1.0f / 60.0f);
 
-    std::printf("cardrive: ran %d frames headless; scene \"%s\"; saved data in %s\n", options.frames,
-                engine::SceneManager::GetActiveScene().name.c_str(), dir.string().c_str());
-    engine::PlayerPrefs::Reset();
+    std::string saved = process.storeInMemory() ? "saved data in memory only (this run keeps nothing)"
+                                                : "saved data in " + process.dataDir().string();
+    std::printf("cardrive: ran %d frames headless; scene \"%s\"; %s\n", options.frames,
+                engine::SceneManager::GetActiveScene().name.c_str(), saved.c_str());
     return 0;
 }
 
@@ -76,26 +60,13 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "cardrive: cannot open the window: %s\n", error.c_str());
         return 1;
     }
-    std::filesystem::path dir = options.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : options.dataDir;
     int exitCode = 0;
     {
-        engine::Engine engine;
-        window->Resized();
-        engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
-        // The input back end is the one event pump, ahead of the widgets so a press is routed
-        // in the frame it arrives.
-        engine.AddSystem(std::make_unique<engine::SdlInputBackend>());
-        engine.AddSystem(std::make_unique<engine::EventSystem>());
-        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine.AddSystem(engine::AudioSystem::Create());
-        engine::UiImages images;
-        engine::UiDrawListBuilder builder(images);
-        auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
-        render->SetWidgets([&builder](engine::UiDrawList& list) { builder.Build(list); }, &images);
+        GameProcess process(ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedIn(options.dataDir));
+        engine::Engine& engine = process.engine();
+        engine::RenderSystem* render = process.render();
         render->fpsCounter().enabled = options.fps;
-        engine.AddSystem(std::make_unique<engine::WindowShortcuts>(*window, *render));
 
-        content::RegisterContent();
         content::SetRaceChoice(options.map, options.mode, options.car);
         if (!engine.LoadSceneNow(0)) exitCode = 1;
         if (!exitCode && !options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
@@ -119,10 +90,7 @@ int RunWindowed(const Options& options) {
             }
             render->Present();
         }
-        engine.FlushDestroyed();
     }
-    ProcessScope::Reset();
-    engine::PlayerPrefs::Reset();
     return exitCode;
 }
 

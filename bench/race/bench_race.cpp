@@ -5,18 +5,12 @@
 
 #include <chrono>
 
+#include "app/GameProcess.h"
 #include "app/HeadlessRace.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/EventSystem.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GamePlay.h"
-#include "game/core/ProcessScope.h"
 #include "game/world/PoliceCar.h"
 #include "game/world/PoolW.h"
 
@@ -25,11 +19,8 @@ namespace {
 // A race in the mode where traffic never ends the run, driven until the road is full.
 void FullRaceStep(benchmark::State& state) {
     {
-        engine::Engine engine;
-        engine.AddSystem(std::make_unique<engine::EventSystem>());
-        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
-        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
+        GameProcess process(ProcessMode::HeadlessRace);
+        engine::Engine& engine = process.engine();
         engine::Random::InitState(1);
         Options race;
         race.mode = 3;  // traffic never ends the run
@@ -44,8 +35,6 @@ void FullRaceStep(benchmark::State& state) {
         for (auto _ : state) engine.Frame(dt);
         state.counters["traffic_end"] = static_cast<double>(PoolW::Instance->caraiActive.size());
     }
-    ProcessScope::Reset();
-    engine::PlayerPrefs::Reset();
 }
 BENCHMARK(FullRaceStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

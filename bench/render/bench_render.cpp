@@ -8,20 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/GameProcess.h"
 #include "app/HeadlessRace.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiDrawListBuilder.h"
-#include "engine/ui/UiImages.h"
-#include "game/core/ProcessScope.h"
 #include "game/world/PoolW.h"
 
 namespace {
@@ -43,16 +35,9 @@ void RaceFrame(benchmark::State& state) {
         return;
     }
     {
-        engine::Engine engine;
-        window->Resized();
-        engine.AddSystem(std::make_unique<engine::EventSystem>());
-        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
-        engine::UiImages images;
-        engine::UiDrawListBuilder builder(images);
-        auto* render = engine.AddSystem(std::make_unique<engine::RenderSystem>(*window));
-        render->SetWidgets([&builder](engine::UiDrawList& list) { builder.Build(list); }, &images);
-        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
+        GameProcess process(ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());
+        engine::Engine& engine = process.engine();
+        engine::RenderSystem* render = process.render();
         engine::Random::InitState(1);
         Options race;
         race.mode = 3;  // traffic never ends the run
@@ -75,8 +60,6 @@ void RaceFrame(benchmark::State& state) {
         state.counters["draw_calls"] = render->lastFrame().drawCalls;
         state.counters["mirror"] = render->lastFrame().insets;
     }
-    ProcessScope::Reset();
-    engine::PlayerPrefs::Reset();
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

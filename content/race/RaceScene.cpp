@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/core/RenderSettings.h"
 #include "game/core/GamePlay.h"
 #include "game/vehicle/SoundManager.h"
 #include "game/world/AddTime.h"

@@ -25,11 +25,15 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Objects go first, with their callbacks, while the systems they unregister from still exist.
+    DestroyAllObjects();
+    systems.clear();
+    if (Instance == this) Instance = nullptr;
+}
+
+void Engine::DestroyAllObjects() {
     for (auto& go : allObjects)
         if (!go->transform().parent()) MarkDestroy(*go);
     FlushDestroyed();
-    systems.clear();
-    if (Instance == this) Instance = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

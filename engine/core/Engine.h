@@ -81,6 +81,9 @@ public:
 
     // Frees destroyed objects now (scene unload and tests).
     void FlushDestroyed();
+    // Destroys and frees every object, templates and survivors of loads included, with their
+    // OnDestroy calls; the systems stay (the process's teardown, outside any frame).
+    void DestroyAllObjects();
 
     TimeState time;
     ScreenState screen;

@@ -15,7 +15,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/MeshCache.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/core/RenderSettings.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 
@@ -339,7 +339,6 @@ RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_uniqu
 
 RenderSystem::~RenderSystem() {
     gpu.reset();
-    RenderSettings::Reset();
     if (Instance == this) Instance = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ std::vector<Canvas*>& Registry() {
 }
 
 bool staticReported = false;  // bad data seen by a conversion made without a canvas
+StaticReset resetStaticReported([] { staticReported = false; });
 
 // The window size in pixels; a window of no size would make every widget infinite or NaN.
 Vector2 WindowPixels(bool& reported) {

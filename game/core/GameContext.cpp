@@ -1,5 +1,6 @@
 #include "game/core/GameContext.h"
 
+#include "engine/core/StaticReset.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "game/core/CarManager.h"
@@ -13,6 +14,7 @@
 #include "game/services/GameManager.h"
 
 GameContext* GameContext::gameContext = nullptr;
+static engine::StaticReset resetGameContext([] { GameContext::gameContext = nullptr; });
 
 void GameContext::Awake() {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);

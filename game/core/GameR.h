@@ -7,7 +7,7 @@ enum class GameStateRyx { NONE = 0, MENU = 1, EXIT = 2, PAUSE = 3, GAMEPLAY = 4,
 
 struct GameR {
     // "test" means "not set"; start-up replaces it with the game's identifier.
-    static inline std::string packageName = "test";
+    static std::string packageName;
     // Written only through GameManager.
-    static inline GameStateRyx gameState = GameStateRyx::MENU;
+    static GameStateRyx gameState;
 };

@@ -1,6 +1,9 @@
 #include "game/core/LoadLevelUnDestroy.h"
 
+#include "engine/core/StaticReset.h"
+
 engine::GameObject* LoadLevelUnDestroy::Instance = nullptr;
+static engine::StaticReset resetLoadLevelUnDestroy([] { LoadLevelUnDestroy::Instance = nullptr; });
 
 void LoadLevelUnDestroy::Awake() {
     if (Instance) {

@@ -1,11 +1,5 @@
 #include "game/core/ProcessScope.h"
 
-#include "game/core/GameContext.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameR.h"
-#include "game/core/LoadLevelUnDestroy.h"
-#include "game/services/GameInterface.h"
-#include "game/ui/MessageWindow.h"
 
 std::vector<std::shared_ptr<void>>& ProcessScope::Owned() {
     static std::vector<std::shared_ptr<void>> owned;
@@ -23,12 +17,4 @@ void ProcessScope::Reset() {
     auto resetters = std::move(Resetters());
     Resetters().clear();
     for (auto& reset : resetters) reset();
-
-    GameR::packageName = "test";
-    GameR::gameState = GameStateRyx::MENU;
-    GameMgr::bp = BackPanel::Normal;
-    GameContext::gameContext = nullptr;
-    LoadLevelUnDestroy::Instance = nullptr;
-    MessageWindow::Instance = nullptr;
-    GameInterface::gameInterface.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Owns the process-wide managers and resets every piece of static game state, so a test can start
-// from a fresh process. The game itself creates the scope once and never resets it.
+// Owns the process-wide managers that start-up creates. The process object (app/GameProcess) ends
+// them when it ends, last created first, before the saved data closes; each manager's destructor
+// clears its `Instance`. Other statics register their own resets (engine/core/StaticReset.h).
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ public:
     // Runs `reset` on the next Reset (generic holders register here when they first create).
     static void AtReset(std::function<void()> reset) { Resetters().push_back(std::move(reset)); }
 
-    // Destroys the managers (last created first) and restores every static to its start value.
+    // Destroys the managers, last created first, then runs the AtReset list.
     static void Reset();
 
 private:

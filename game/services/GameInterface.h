@@ -5,7 +5,7 @@
 
 class GameInterface {
 public:
-    static inline std::shared_ptr<GameInterface> gameInterface;
+    static std::shared_ptr<GameInterface> gameInterface;
 
     virtual ~GameInterface() = default;
     virtual void AddCoins(int /*coins*/) {}

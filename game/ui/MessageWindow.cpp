@@ -1,11 +1,13 @@
 #include "game/ui/MessageWindow.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/GameObject.h"
 
 MessageWindow* MessageWindow::Instance = nullptr;
+static engine::StaticReset resetMessageWindow([] { MessageWindow::Instance = nullptr; });
 
 void MessageWindow::Init() {
     Instance = this;

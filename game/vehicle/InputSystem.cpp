@@ -1,12 +1,18 @@
 #include "game/vehicle/InputSystem.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
 #include "game/vehicle/LineCarControl.h"
 #include "game/vehicle/SteeringWheel.h"
 
 using engine::Mathf;
+
+// Tests install a fake sensor; the next process reads a phone lying flat again.
+static engine::StaticReset resetAccelerationSource([] {
+    InputSystem::accelerationSource = [] { return engine::Vector3::zero(); };
+});
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh process for each game test: a new engine scope, an in-memory saved-data store (or a file
-// store when a test needs one), the game's content registered, and every game static reset after.
+// A fresh process for each game test: the headless race process (widgets, physics, silent sound,
+// in-memory saved data, the game's content), torn down with every static after the case.
 
 #include <gtest/gtest.h>
 
@@ -8,28 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
+#include "app/GameProcess.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/EventSystem.h"
-#include "game/core/ProcessScope.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine = std::make_unique<engine::Engine>();
-        engine->AddSystem(std::make_unique<engine::EventSystem>());
-        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
-        content::RegisterContent();
+        process = std::make_unique<GameProcess>(ProcessMode::HeadlessRace);
+        engine = &process->engine();
         previousSink = engine::Log::SetSink([this](const engine::LogLine& line) { logged.push_back(line); });
     }
 
     void TearDown() override {
-        engine.reset();  // objects go first, while the managers their callbacks use still exist
-        ProcessScope::Reset();
-        engine::PlayerPrefs::Reset();
+        engine = nullptr;
+        process.reset();
         engine::Log::SetSink(previousSink);
     }
 
@@ -48,7 +41,8 @@ protected:
         return n;
     }
 
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<GameProcess> process;
+    engine::Engine* engine = nullptr;
     std::vector<engine::LogLine> logged;
     engine::Log::Sink previousSink;
 };

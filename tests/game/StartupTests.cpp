@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "content/Scenes.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameMgr.h"

@@ -4,21 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/Scenes.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullBackend.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiDriver.h"
+#include "app/GameProcess.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiDriver.h"
 #include "game/ui/OverView.h"
-#include "game/core/ProcessScope.h"
 #include "tests/engine/render/RenderFixture.h"
-
-#include "engine/ui/UiDrawListBuilder.h"
-#include "engine/ui/UiImages.h"
 
 namespace rendertest {
 namespace {
@@ -27,7 +17,6 @@ class RaceRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine = std::make_unique<engine::Engine>();
         engine::Window::Options options;
         options.width = 640;
         options.height = 360;
@@ -35,28 +24,21 @@ protected:
         std::string error;
         window = engine::Window::Open(options, error);
         ASSERT_TRUE(window) << error;
-        engine->AddSystem(std::make_unique<engine::EventSystem>());
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-        engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
-        render = engine->AddSystem(std::make_unique<engine::RenderSystem>(*window));
-        render->SetWidgets([this](engine::UiDrawList& list) { builder.Build(list); }, &images);
-        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
-        content::RegisterContent();
+        process = std::make_unique<GameProcess>(ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());
+        engine = &process->engine();
+        render = process->render();
         ASSERT_TRUE(engine->LoadSceneNow(0));
         ASSERT_TRUE(engine->LoadSceneNow("Play0"));
     }
     void TearDown() override {
-        engine.reset();
-        ProcessScope::Reset();
-        engine::PlayerPrefs::Reset();
+        process.reset();
         window.reset();
     }
 
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Window> window;  // outlives the process drawing into it
+    std::unique_ptr<GameProcess> process;
+    engine::Engine* engine = nullptr;
     engine::RenderSystem* render = nullptr;
-    engine::UiImages images;
-    engine::UiDrawListBuilder builder{images};
 };
 
 TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {

@@ -12,11 +12,12 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Material.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/core/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 
@@ -75,6 +76,7 @@ protected:
         engine::Log::SetSink(previousSink);
         engine.reset();  // the render system goes with the engine, before the window
         window.reset();
+        engine::StaticReset::RunAll();  // the look a case set (sky, fog) is not the next case's
     }
 
     // A camera at `position` looking along `forward` (game frame).

@@ -28,7 +28,6 @@ class ContentRaceTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
         ASSERT_TRUE(engine->LoadSceneNow(0));
     }
     void Seconds(float s) {

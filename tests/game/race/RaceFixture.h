@@ -59,7 +59,6 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
         ASSERT_TRUE(engine->LoadSceneNow(0));  // start-up: the managers
         GameContext::gameContext->carModels[0] = {CarTemplate(false)};
         GameContext::gameContext->carModels[1] = {CarTemplate(true)};

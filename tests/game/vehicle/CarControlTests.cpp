@@ -278,7 +278,6 @@ TEST_F(CarControlTest, TouchingTrafficEndsTheRunOnlyWhenFasterByMoreThanTenInsid
         {"difference 10.1 outside the front volume", 4.9f, false, Map::Type::One, false},
         {"difference 10.1 in the mode No", 4.9f, true, Map::Type::No, false},
     };
-    AddAudio();
     engine::GameObject::Create("Sound")->AddComponent<SoundManager>();
     for (const TrafficContactRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -346,7 +345,6 @@ TEST_F(CarControlTest, AMotorbikeHittingAWallAboveTwentyEndsTheRunOtherwiseItScr
         {"motorbike at 25 in the mode No", true, 25, Map::Type::No, true},
         {"car at 30", false, 30, Map::Type::One, false},
     };
-    AddAudio();
     engine::GameObject::Create("Sound")->AddComponent<SoundManager>();
     for (const WallRow& row : rows) {
         SCOPED_TRACE(row.name);

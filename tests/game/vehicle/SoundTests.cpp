@@ -16,7 +16,6 @@ class SoundTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        AddAudio();
     }
 
     SoundManager* MakeSound() {

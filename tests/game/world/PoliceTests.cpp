@@ -45,6 +45,10 @@ protected:
         police->BlueLight = GameObject::Create("BlueLight", &root->transform());
         police->RedLight = GameObject::Create("RedLight", &root->transform());
         police->audio = root->AddComponent<engine::AudioSource>();
+        police->audio->clip = std::make_shared<engine::AudioClip>("siren");
+        police->audio->clip->sampleRate = 1000;
+        police->audio->clip->samples.assign(400, 0.0f);
+        police->audio->loop = true;
         police->angle = 10;
         police->angleSpeed = 1000;
         return police;

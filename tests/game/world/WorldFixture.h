@@ -90,7 +90,6 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
         ProcessScope::Create<ResManager>();
         ProcessScope::Create<PlayerManager>();
         ProcessScope::Create<SetManager>();
@@ -101,16 +100,6 @@ protected:
                                  "Car_Horn2", "dq", "CC", "engine", "siren"})
             RegisterClip(std::string("Audio/") + name, 0.4f);
         engine::Random::InitState(kSeed);
-    }
-
-    void TearDown() override {
-        InputSystem::accelerationSource = [] { return engine::Vector3::zero(); };
-        GameFixture::TearDown();
-    }
-
-    // A silent audio system that still keeps time, so sounds finish and one-shots can be counted.
-    void AddAudio() {
-        engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
     }
 
     static void RegisterClip(const std::string& path, float seconds) {

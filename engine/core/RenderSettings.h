@@ -1,8 +1,8 @@
 #pragma once
 // How the 3D world looks: the sky, the fog and the one directional light. A plain process-wide
 // struct the scenes fill when they are built (the race scenes from their MapLayout); the renderer
-// reads it every frame. The RenderSystem puts the defaults back when it is destroyed, so a new
-// engine scope starts from them.
+// reads it every frame. Plain data beside Camera and Material, so content fills it without the
+// renderer; a new process starts from the defaults.
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"

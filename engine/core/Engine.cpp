@@ -1,9 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -13,7 +13,7 @@ namespace engine {
 Engine* Engine::Instance = nullptr;
 
 Engine& Engine::Get() {
-    assert(Instance && "create an engine::Engine (the process scope) before using the engine");
+    CD_ASSERT(Instance, "there is no engine: start a GameProcess (or an engine::Engine in engine tests) first");
     return *Instance;
 }
 
@@ -138,7 +138,7 @@ GameObject* Engine::NewObject(std::string name) {
 void Engine::BeginBuild() { ++buildDepth; }
 
 void Engine::EndBuild() {
-    assert(buildDepth > 0 && "EndBuild without BeginBuild");
+    CD_ASSERT(buildDepth > 0, "EndBuild without BeginBuild: open builds with engine::BuildScope");
     if (--buildDepth > 0) return;
     // An Awake run from here may open and close a scope of its own (Instantiate): that inner close
     // must awake only what its scope queued, or the rest of this batch (the caller itself included)

@@ -1,29 +1,29 @@
 #pragma once
 // A fresh process for each game test: the headless race process (widgets, physics, silent sound,
-// in-memory saved data, the game's content), torn down with every static after the case.
+// in-memory saved data, the game's content), torn down with every static after the case. Every line
+// logged during the case, the process's start-up and teardown included, is captured, never printed.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameProcess.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         process = std::make_unique<GameProcess>(ProcessMode::HeadlessRace);
         engine = &process->engine();
-        previousSink = engine::Log::SetSink([this](const engine::LogLine& line) { logged.push_back(line); });
     }
 
     void TearDown() override {
         engine = nullptr;
         process.reset();
-        engine::Log::SetSink(previousSink);
     }
 
     // Runs the start scene as the game does at launch.
@@ -35,14 +35,17 @@ protected:
         for (int i = 0; i < n; ++i) engine->Frame(dt);
     }
 
-    int Count(engine::LogLevel level) const {
-        int n = 0;
-        for (auto& l : logged) n += l.level == level;
-        return n;
-    }
+    // ---- The log, read through the capture ---------------------------------------------------
 
+    // Lines of one level, whatever their tag.
+    int Count(engine::LogLevel level) const { return logCapture.Count(level); }
+    // Lines of one level from one subsystem.
+    int Count(engine::LogLevel level, std::string_view tag) const { return logCapture.Count(level, tag); }
+    // Whether a line with this tag said exactly this message.
+    bool HasLog(std::string_view tag, std::string_view message) const { return logCapture.Has(tag, message); }
+
+    testsupport::LogCapture logCapture;  // declared first: the process's teardown still logs into it
+    const std::vector<engine::LogLine>& logged = logCapture.lines;
     std::unique_ptr<GameProcess> process;
     engine::Engine* engine = nullptr;
-    std::vector<engine::LogLine> logged;
-    engine::Log::Sink previousSink;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the engine core suites: a fresh engine per case, a behaviour that writes every
-// callback it receives to a shared journal, a system that does the same for the frame hooks, and a
+// Shared pieces of the engine core suites: a fresh engine per case with a journal the shared probe
+// behaviour (tests/support/Probe.h) writes to, a system that journals the frame hooks, and the shared
 // log capture.
 
 #include <gmock/gmock.h>
@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,41 +19,17 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Probe.h"
 
 namespace engine::core_test {
-
-using Journal = std::vector<std::string>;
 
 // With this frame length exactly one fixed step runs per frame.
 inline constexpr float kStepFrame = 0.02f;
 
-// Writes "label:Callback" for each callback, then runs the hook registered for that callback.
-class Probe : public Behaviour {
-public:
-    Probe(Journal& journal, std::string label) : out(&journal), name(std::move(label)) {}
-
-    std::map<std::string, std::function<void()>, std::less<>> on;
-
-    void Note(std::string_view what) { out->push_back(name + ":" + std::string(what)); }
-
-    void Awake() override { Fire("Awake"); }
-    void OnEnable() override { Fire("OnEnable"); }
-    void Start() override { Fire("Start"); }
-    void FixedUpdate() override { Fire("FixedUpdate"); }
-    void Update() override { Fire("Update"); }
-    void LateUpdate() override { Fire("LateUpdate"); }
-    void OnDisable() override { Fire("OnDisable"); }
-    void OnDestroy() override { Fire("OnDestroy"); }
-
-private:
-    void Fire(std::string_view what) {
-        Note(what);
-        if (auto it = on.find(what); it != on.end() && it->second) it->second();
-    }
-
-    Journal* out;
-    std::string name;
-};
+using testsupport::Journal;
+using testsupport::LogCapture;
+using testsupport::Probe;
 
 class JournalSystem : public EngineSystem {
 public:
@@ -71,28 +46,6 @@ public:
 
 private:
     Journal* out;
-};
-
-// Collects the lines logged while it lives instead of printing them; puts the previous sink back.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = Log::SetSink([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink(std::move(previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(LogLevel level) const {
-        int n = 0;
-        for (const LogLine& l : lines) n += l.level == level ? 1 : 0;
-        return n;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    Log::Sink previous;
 };
 
 // Sets a flag when destroyed: a local of a timed routine shows when the routine's frame goes.

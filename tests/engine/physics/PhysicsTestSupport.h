@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the physics suites: a fresh engine with a physics world per case, helpers that
-// build boxes, and a behaviour that records every physics callback with the fixed step it came in.
+// build boxes, a behaviour that records every physics callback with the fixed step it came in, and
+// the shared log capture.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,8 +22,11 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::physics_test {
+
+using testsupport::LogCapture;
 
 // With this frame length exactly one fixed step runs per frame.
 inline constexpr float kStepFrame = 0.02f;
@@ -96,28 +100,6 @@ struct BoxSetup {
     Vector3 halfExtents{0.5f, 0.5f, 0.5f};
     Body body = Body::None;
     bool trigger = false;
-};
-
-// Collects the lines logged while it lives instead of printing them.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = Log::SetSink([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink(previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(const std::string& tag) const {
-        int n = 0;
-        for (const LogLine& l : lines) n += l.tag == tag;
-        return n;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    Log::Sink previous;
 };
 
 // A scene under test. Members are declared so that the log outlives the engine, whose teardown

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine with a real window and renderer on SDL's offscreen driver (no display needed):
-// one line builds a scene object, `Draw` runs a frame and returns the picture.
+// one line builds a scene object, `Draw` runs a frame and returns the picture. The log is captured
+// for the whole case, window and renderer start-up and teardown included.
 
 #include <gtest/gtest.h>
 
@@ -12,43 +13,23 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StaticReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Material.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/RenderSettings.h"
+#include "engine/core/StaticReset.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Picture.h"
 
 namespace rendertest {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-inline Rgb Bytes(const engine::Color& c) {
-    auto to = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-    return {to(c.r), to(c.g), to(c.b)};
-}
-
-// A picture read back from the window, rows top first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-inline ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ") within " << tolerance;
-}
+using testsupport::Bytes;
+using testsupport::Near;
+using testsupport::Picture;
+using testsupport::Rgb;
 
 // A box mesh centred on the origin with flat normals.
 std::shared_ptr<engine::Mesh> Box(const engine::Vector3& size);
@@ -69,11 +50,9 @@ protected:
         window = engine::Window::Open(options, error);
         ASSERT_TRUE(window) << error;
         render = engine->AddSystem(std::make_unique<engine::RenderSystem>(*window));
-        previousSink = engine::Log::SetSink([this](const engine::LogLine& line) { logged.push_back(line); });
     }
 
     void TearDown() override {
-        engine::Log::SetSink(previousSink);
         engine.reset();  // the render system goes with the engine, before the window
         window.reset();
         engine::StaticReset::RunAll();  // the look a case set (sky, fog) is not the next case's
@@ -109,11 +88,10 @@ protected:
         return {window->width(), window->height(), window->ReadPixels()};
     }
 
+    testsupport::LogCapture logCapture;  // declared first: outlives the engine and window, which log
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Window> window;
     engine::RenderSystem* render = nullptr;
-    std::vector<engine::LogLine> logged;
-    engine::Log::Sink previousSink;
 };
 
 }  // namespace rendertest

@@ -65,8 +65,8 @@ TEST_F(ResourceTest, AMeshWithIndicesPastItsVerticesIsSkippedWithOneLogLine) {
     Draw();
     Draw();
     EXPECT_EQ(render->lastFrame().drawCalls, 0);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].tag, "render");
+    ASSERT_EQ(logCapture.lines.size(), 1u);
+    EXPECT_EQ(logCapture.lines[0].tag, "render");
 }
 
 TEST_F(ResourceTest, TheScreenshotIsAPngOfTheWindowWithItsPixels) {
@@ -91,8 +91,8 @@ TEST_F(ResourceTest, TheScreenshotIsAPngOfTheWindowWithItsPixels) {
     std::filesystem::remove(file);
 
     EXPECT_FALSE(window->SavePng("/nonexistent-folder/shot.png"));
-    ASSERT_FALSE(logged.empty());
-    EXPECT_EQ(logged.back().tag, "render");
+    ASSERT_FALSE(logCapture.lines.empty());
+    EXPECT_EQ(logCapture.lines.back().tag, "render");
 }
 
 TEST_F(ResourceTest, ResizingKeepsTheScreenSizeCurrentAndTheShortcutsWork) {

@@ -460,11 +460,10 @@ TEST_F(DrawListTest, MissingFontLogsOneErrorAndSkipsTexts) {
     lonely.Build(list);
     EXPECT_EQ(PlainQuads().size(), 1u);
     EXPECT_TRUE(Glyphs().empty());
-    ASSERT_EQ(log.Count(LogLevel::Error, "font"), 1);
-    const LogLine& line = *std::find_if(log.lines.begin(), log.lines.end(),
-                                        [](const LogLine& l) { return l.level == LogLevel::Error; });
-    EXPECT_NE(line.message.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos);
-    EXPECT_NE(line.message.find("fonts-dejavu-core"), std::string::npos);
+    ASSERT_EQ(log.Count("font"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "font"), 1);
+    EXPECT_TRUE(log.HasContaining("font", "/nonexistent/fonts/DejaVuSans.ttf")) << "names the file";
+    EXPECT_TRUE(log.HasContaining("font", "fonts-dejavu-core")) << "names the package that has it";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -156,7 +156,7 @@ TEST_F(LayoutTest, BadWindowAndMatchFallBackWithOneLogLinePerCanvas) {
     engine.screen.width = 0;
     EXPECT_EQ(canvas->size(), (Vector2{1280, 720})) << "a window of no area uses the reference";
     EXPECT_EQ(canvas->size(), (Vector2{1280, 720}));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 1);
 
     engine.screen.width = 1024;
     engine.screen.height = 768;
@@ -165,7 +165,7 @@ TEST_F(LayoutTest, BadWindowAndMatchFallBackWithOneLogLinePerCanvas) {
     EXPECT_NEAR(other->size().x, 960, 1e-2f) << "a match above 1 follows the height";
     other->matchWidthOrHeight = std::numeric_limits<float>::quiet_NaN();
     EXPECT_NEAR(other->size().x, 1108.51f, 1e-2f) << "NaN uses the even blend";
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 2);
 }
 
 }  // namespace

@@ -383,7 +383,7 @@ TEST_F(RoutingTest, BadInputIsLoggedAndSkipped) {
     Push(Kind::Move, Px({300, 300}), 4);
     Frame();
     EXPECT_THAT(Take(), IsEmpty()) << "a finger's Up or Move with no Down is ignored";
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 1);
 
     Push(Kind::Down, Px({300, 300}));
     Push(Kind::Down, Px({500, 300}));
@@ -392,7 +392,7 @@ TEST_F(RoutingTest, BadInputIsLoggedAndSkipped) {
     EXPECT_THAT(Take(), ElementsAre("A:Enter", "A:Down", "A:Select", "A:Up", "A:Exit", "B:Enter", "B:Down",
                                     "B:Select", "B:Up", "B:Click", "B:Exit"))
         << "a second Down releases the first press without a click";
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 2);
 }
 
 TEST_F(RoutingTest, GraphicWithoutARectTransformIsNeverHitAndLoggedOnce) {
@@ -405,7 +405,7 @@ TEST_F(RoutingTest, GraphicWithoutARectTransformIsNeverHitAndLoggedOnce) {
     Tap(kMiddle);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "Under:Click"), 2);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "Bare:Click"), 0);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 1);
 }
 
 }  // namespace

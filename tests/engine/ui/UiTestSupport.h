@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the widget suites: a fresh engine with an event system and a 1280x720 canvas per
-// case, widget builders, a behaviour that journals the pointer callbacks it receives, and a log
-// capture.
+// case, widget builders, a behaviour that journals the pointer callbacks it receives, and the shared
+// log capture.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,10 +23,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Probe.h"
 
 namespace engine::ui_test {
 
-using Journal = std::vector<std::string>;
+using testsupport::Journal;
+using testsupport::LogCapture;
 
 // Writes "label:Callback" for each pointer callback, and keeps the last event's data.
 class PointerProbe : public Behaviour {
@@ -59,28 +62,6 @@ private:
 
     Journal* out;
     std::string name;
-};
-
-// Collects the lines logged while it lives instead of printing them; puts the previous sink back.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = Log::SetSink([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink(std::move(previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(LogLevel level, const std::string& tag = "ui") const {
-        int n = 0;
-        for (const LogLine& l : lines) n += l.level == level && l.tag == tag ? 1 : 0;
-        return n;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    Log::Sink previous;
 };
 
 struct Layout {

@@ -85,7 +85,7 @@ TEST(UIEventTest, AnEmptyListenerIsRefusedWithAWarning) {
     event.AddListener(UIEvent<>::Listener());
     event.Invoke();
     EXPECT_EQ(event.listenerCount(), 0);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +202,7 @@ TEST_F(DropdownTest, SetValueClampsAndNotifiesOnlyOnChange) {
         EXPECT_EQ(dropdown->value(), c.expected) << what;
         EXPECT_EQ(caption->text, dropdown->options[static_cast<size_t>(c.expected)]) << what;
         EXPECT_EQ(notified, c.notifies ? std::vector<int>{c.expected} : std::vector<int>{}) << what;
-        EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1 : 0) << what;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), c.warns ? 1 : 0) << what;
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(DropdownTest, SelectRefusesWhatAPlayerCouldNotPick) {
     LogCapture log;
     EXPECT_FALSE(dropdown->Select(3));
     EXPECT_FALSE(dropdown->Select(-1));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 2);
 
     dropdown->interactable = false;
     Tap(kMiddle);
@@ -267,7 +267,7 @@ TEST_F(DropdownTest, EmptyOptionsHoldValueZeroAndAnEmptyCaption) {
     LogCapture log;
     dropdown->SetValue(4);
     EXPECT_EQ(dropdown->value(), 0);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "with no options there is nothing to clamp to";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), 0) << "with no options there is nothing to clamp to";
     EXPECT_THAT(notified, ElementsAre(2));
 }
 
@@ -345,7 +345,7 @@ TEST_F(ImageTest, FillAmountIsClampedAndNaNReadsAsEmpty) {
         image->SetFillAmount(0.5f);
         image->SetFillAmount(c.requested);
         EXPECT_EQ(image->fillAmount(), c.expected) << c.requested;
-        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << c.requested;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "ui"), c.warnings) << c.requested;
     }
 }
 

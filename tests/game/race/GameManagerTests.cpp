@@ -13,14 +13,7 @@
 
 namespace {
 
-class GameManagerTest : public GameFixture {
-protected:
-    bool HasLog(const char* tag, const std::string& message) const {
-        for (const engine::LogLine& line : logged)
-            if (line.tag == tag && line.message == message) return true;
-        return false;
-    }
-};
+class GameManagerTest : public GameFixture {};
 
 TEST_F(GameManagerTest, EachBreakRecordsItsStateLogsAndRunsItsContinuationOnce) {
     using Break = std::function<void(GameManager::Action)>;

@@ -112,7 +112,7 @@ TEST_F(RaceControllerTest, AStoredCameraTypeThatIsNoViewStartsInView0) {
     EnterRace();
     EXPECT_EQ(GameMgr::Instance->currentCameraParentIndex, 0);
     EXPECT_EQ(GameMgr::Instance->tran, PlayerCar()->cameraFollow1);
-    EXPECT_EQ(Logged(engine::LogLevel::Warning, "game"), 1);
+    EXPECT_EQ(Count(engine::LogLevel::Warning, "game"), 1);
 }
 
 TEST_F(RaceControllerTest, TheFourMountsAreTheCarsThreeAndTheScenesOwn) {
@@ -169,7 +169,7 @@ TEST_F(RaceControllerTest, AViewOutsideTheMountsIsRefused) {
     engine::Transform* before = GameMgr::Instance->tran;
     GameMgr::Instance->SetCameraParent(4);
     EXPECT_EQ(GameMgr::Instance->tran, before);
-    EXPECT_EQ(Logged(engine::LogLevel::Warning, "game"), 1);
+    EXPECT_EQ(Count(engine::LogLevel::Warning, "game"), 1);
 }
 
 TEST_F(RaceControllerTest, TheCameraCarrierMovesToTheMountThenGlidesIntoIt) {
@@ -519,7 +519,7 @@ TEST_F(RaceControllerTest, WithoutAPoliceResourceTheRaceRunsWithoutPolice) {
     engine::Resources::Register("PoliceCar", [] { return std::shared_ptr<engine::Asset>(); });
     EnterRace();
     EXPECT_EQ(GamePlay::Instance->policeCar, nullptr);
-    EXPECT_EQ(Logged(engine::LogLevel::Warning, "game"), 1);
+    EXPECT_EQ(Count(engine::LogLevel::Warning, "game"), 1);
     PlayerCar()->speed = 25;
     Steps(5);
     EXPECT_EQ(GamePlay::Instance->policeCar, nullptr);

@@ -85,19 +85,6 @@ protected:
         while (!GameMgr::Instance->start) Steps(1);
     }
 
-    // Whether a line with this tag and message was logged.
-    bool HasLog(const char* tag, const std::string& message) const {
-        for (const engine::LogLine& line : logged)
-            if (line.tag == tag && line.message == message) return true;
-        return false;
-    }
-    // Log lines of one level and tag.
-    int Logged(engine::LogLevel level, const char* tag) const {
-        int n = 0;
-        for (const engine::LogLine& line : logged) n += line.level == level && line.tag == tag;
-        return n;
-    }
-
     static LineCarControl* PlayerCar() { return GameMgr::Instance->lineCarControl; }
     static engine::Transform* Part(const char* path) { return PlayerCar()->transform().Find(path); }
 

@@ -2,7 +2,8 @@
 // Hand-built race pieces for the vehicle and world behaviours: a fresh engine with physics, the
 // process managers those behaviours read (GameMgr, MapManager, SetManager, ResManager,
 // PlayerManager, CarManager), short stand-in clips under "Audio/", and builders for a player car,
-// traffic, lanes and bare collider boxes. Everything is stepped by whole fixed steps.
+// traffic, lanes, bare collider boxes and probes that run test code at the engine's moments.
+// Everything is stepped by whole fixed steps.
 //
 //     LineCarControl* car = MakePlayer({0, 0, 0});
 //     CarAI* ai = MakeTraffic({0, 0, 6});
@@ -48,19 +49,7 @@
 #include "game/world/RoadSetting.h"
 #include "game/world/TriggerStarFont.h"
 #include "tests/game/GameFixture.h"
-
-// Runs test code at the engine's moments, in creation order with the other behaviours.
-class Probe : public engine::Behaviour {
-public:
-    std::function<void()> onFixedUpdate;
-    std::function<void()> onUpdate;
-    void FixedUpdate() override {
-        if (onFixedUpdate) onFixedUpdate();
-    }
-    void Update() override {
-        if (onUpdate) onUpdate();
-    }
-};
+#include "tests/support/Probe.h"
 
 // How MakePlayer builds the player's car.
 struct PlayerOptions {
@@ -87,6 +76,7 @@ protected:
     static inline const std::vector<float> kLanes{-6, -2, 2, 6};
 
     enum class BodyKind { None, Kinematic, Dynamic };
+    using Probe = testsupport::Probe;
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -141,10 +131,12 @@ protected:
         return go;
     }
 
+    // A behaviour that runs `fixed` every fixed step and `frame` every frame, in creation order with
+    // the other behaviours (so after those made before it).
     static Probe* MakeProbe(std::function<void()> fixed, std::function<void()> frame = {}) {
         auto* probe = engine::GameObject::Create("Probe")->AddComponent<Probe>();
-        probe->onFixedUpdate = std::move(fixed);
-        probe->onUpdate = std::move(frame);
+        probe->on["FixedUpdate"] = std::move(fixed);
+        if (frame) probe->on["Update"] = std::move(frame);
         return probe;
     }
 

@@ -1,17 +1,30 @@
 // The real race scene drawn offscreen end to end: the start scene, then "Play0", for a second.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameProcess.h"
+#include "engine/core/RenderSettings.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/ui/UiDriver.h"
 #include "game/ui/OverView.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/Picture.h"
 
-namespace rendertest {
+namespace contenttest {
 namespace {
+
+using testsupport::Bytes;
+using testsupport::Near;
+using testsupport::Picture;
+using testsupport::Rgb;
 
 class RaceRenderTest : public ::testing::Test {
 protected:
@@ -126,4 +139,4 @@ TEST_F(RaceRenderTest, PauseAndResultsScreensDrawOverTheRace) {
 }
 
 }  // namespace
-}  // namespace rendertest
+}  // namespace contenttest

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/PlayShare.h"
+#include "game/core/Tags.h"
 #include "game/vehicle/LineCarAudio.h"
 #include "game/vehicle/LineCarControl.h"
 #include "game/world/TriggerScore.h"
@@ -223,7 +224,7 @@ void BuildCar(GameObject& root, int id) {
     p.dial = PaintMaterial("Dial", Color::FromBytes(225, 228, 232));
     p.lens = PaintMaterial("LampGlass", Color::FromBytes(215, 220, 225));
     p.tail = PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20));
-    root.tag = "Player";
+    root.tag = kTagPlayer;
     root.layer = kLayerPlayer;
     root.AddComponent<PlayShare>()->bodyMaterial = p.paint;
 

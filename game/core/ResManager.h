@@ -7,11 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Asset.h"
 
 class ResManager {
 public:
     static ResManager* Instance;
+    // The live manager. Start-up creates it before any scene runs, so a missing one is a programmer
+    // error (asserted), never a state to handle. Tests may set `Instance` to one of their own.
+    static ResManager& Get() {
+        CD_ASSERT(Instance, "ResManager is not created: the start scene's GameContext creates it");
+        return *Instance;
+    }
 
     struct AssetToLoad {
         std::shared_ptr<engine::Asset> Asset;  // empty when nothing was found

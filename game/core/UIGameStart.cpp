@@ -15,7 +15,7 @@ engine::Routine UIGameStart::Countdown() {
     co_await engine::WaitSeconds(kStepSeconds);
     ShowOnly(g3);
     co_await engine::WaitSeconds(kStepSeconds);
-    GameMgr::Instance->start = true;
+    GameMgr::Get().start = true;
     gameObject().SetActive(false);
 }
 

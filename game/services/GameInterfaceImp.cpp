@@ -12,10 +12,10 @@ void GameInterfaceImp::AddCoins(int coins) {
     if (engine::SceneManager::GetActiveScene().name != "Garage") {
         // A race pays no coins: the reward continues the crashed run.
         if (OverView::Instance) OverView::Instance->HidePanel();
-        if (GameMgr::Instance) GameMgr::Instance->CotinueGame();
+        GameMgr::Get().CotinueGame();
         return;
     }
-    if (PlayerManager::Instance) PlayerManager::Instance->AddCoins(coins);
+    PlayerManager::Get().AddCoins(coins);
     if (MessageWindow::Instance)
         MessageWindow::Instance->ShowMessage("Got " + std::to_string(coins) + " Coins.");
 }

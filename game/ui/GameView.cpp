@@ -53,18 +53,18 @@ void GameView::BtnAlways(engine::GameObject* go, bool b) {
 }
 
 void GameView::UseFull(bool flag) {
-    GameMgr* gm = GameMgr::Instance;
-    gm->useFull = flag;
-    gm->CarFull(flag);
+    GameMgr& gm = GameMgr::Get();
+    gm.useFull = flag;
+    gm.CarFull(flag);
 }
 
 void GameView::OnBtnHornClick() {
-    GameMgr::Instance->CarHorn();
+    GameMgr::Get().CarHorn();
 }
 
 void GameView::OnBtnCameraClick() {
     if (SoundManager::Instance) SoundManager::Instance->PlayAudio("click");
-    GameMgr::Instance->SetCameraParent();
+    GameMgr::Get().SetCameraParent();
 }
 
 void GameView::OnBtnPauseClick() {

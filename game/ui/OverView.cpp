@@ -26,7 +26,7 @@ void OverView::Awake() {
     RegisterBtn(btnRank, RegisterNull([] { GameManager::ShowLeaderboardsRequested(Score(), 1); }));
     RegisterBtn(btnMenu, RegisterNull([] { engine::SceneManager::LoadScene(0); }));
     RegisterBtn(btnLevel, RegisterNull([] { GameManager::ShowAchievementsRequested(Score()); }));
-    RegisterBtn(btnRestart, RegisterNull([] { GameMgr::Instance->StartGame(); }));
+    RegisterBtn(btnRestart, RegisterNull([] { GameMgr::Get().StartGame(); }));
     RegisterBtn(btnRate, RegisterNull(GameManager::RateGame));
     RegisterBtn(btnShare, RegisterNull(GameManager::ShareOther));
     RegisterBtn(btnGame1, RegisterNum([this](int id) { OnBtnGameClick(id); }), 1);
@@ -79,14 +79,14 @@ void OverView::HidePanel() {
 }
 
 int OverView::Score() {
-    PlayerManager* player = PlayerManager::Instance;
-    switch (MapManager::Instance->currentMap->type) {
+    PlayerManager& player = PlayerManager::Get();
+    switch (MapManager::Get().currentMap->type) {
         case Map::Type::One:
-            return player->Score0();
+            return player.Score0();
         case Map::Type::Two:
-            return player->Score1();
+            return player.Score1();
         case Map::Type::Timer:
-            return player->Score2();
+            return player.Score2();
         default:
             return -1;
     }

@@ -23,7 +23,7 @@ void Click() {
 
 // Applies a control layout to the running race: the car's wheel flag, then the input's layout group.
 void ApplyController(bool wheel, int layout) {
-    if (LineCarControl* car = GameMgr::Instance->lineCarControl) car->wheelControl = wheel;
+    if (LineCarControl* car = GameMgr::Get().lineCarControl) car->wheelControl = wheel;
     if (InputSystem::Instance) InputSystem::Instance->SwitchController(layout);
 }
 
@@ -57,12 +57,12 @@ void PauseView::ShowPanel() {
     engine::Time::SetTimeScale(0);
     SetDefController();
     SetMirrorsAndSound();
-    GameMgr* gm = GameMgr::Instance;
-    UpdatePauseInfo(gm->score, gm->distance, gm->miss, gm->highSpeedAll);
+    GameMgr& gm = GameMgr::Get();
+    UpdatePauseInfo(gm.score, gm.distance, gm.miss, gm.highSpeedAll);
     // Only the shown choice follows the settings here; re-applying it would move the race camera
     // away from a view the player picked with the HUD's camera button since.
-    dropCamera->SetValueWithoutNotify(SetManager::Instance->CameraType());
-    dropControl->SetValueWithoutNotify(SetManager::Instance->ControlType());
+    dropCamera->SetValueWithoutNotify(SetManager::Get().CameraType());
+    dropControl->SetValueWithoutNotify(SetManager::Get().ControlType());
 }
 
 void PauseView::HidePanel() {
@@ -96,7 +96,7 @@ void PauseView::OnBtnQuitClick() {
 
 void PauseView::LoadScene(bool b) {
     if (b) {
-        GameManager::ExitMenu([] { engine::SceneManager::LoadScene(GameMgr::Instance->garageName); });
+        GameManager::ExitMenu([] { engine::SceneManager::LoadScene(GameMgr::Get().garageName); });
     } else {
         engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
     }
@@ -121,22 +121,22 @@ void PauseView::OnBtnGameClick(int id) {
 }
 
 void PauseView::OnBtnSoundClick() {
-    SetManager* sets = SetManager::Instance;
-    sets->SoundMute(!sets->SoundMute());
-    ShowSound(sets->SoundMute());
+    SetManager& sets = SetManager::Get();
+    sets.SoundMute(!sets.SoundMute());
+    ShowSound(sets.SoundMute());
 }
 
 void PauseView::OnBtnMirrorsClick() {
     Click();
-    SetManager* sets = SetManager::Instance;
-    sets->UseMirrors(!sets->UseMirrors());
-    sets->SetUseMirrors(sets->UseMirrors());
-    ShowMirrors(sets->UseMirrors());
+    SetManager& sets = SetManager::Get();
+    sets.UseMirrors(!sets.UseMirrors());
+    sets.SetUseMirrors(sets.UseMirrors());
+    ShowMirrors(sets.UseMirrors());
 }
 
 void PauseView::SetMirrorsAndSound() {
-    ShowSound(SetManager::Instance->SoundMute());
-    ShowMirrors(SetManager::Instance->UseMirrors());
+    ShowSound(SetManager::Get().SoundMute());
+    ShowMirrors(SetManager::Get().UseMirrors());
 }
 
 void PauseView::ShowSound(bool muted) {
@@ -154,12 +154,12 @@ void PauseView::ShowMirrors(bool used) {
 }
 
 void PauseView::DropControlChange(int i) {
-    SetManager::Instance->ControlType(i);
+    SetManager::Get().ControlType(i);
     SetDefController();
 }
 
 void PauseView::SetDefController() {
-    switch (SetManager::Instance->ControlType()) {
+    switch (SetManager::Get().ControlType()) {
         case 0:
             SetTiltController();
             break;
@@ -185,8 +185,8 @@ void PauseView::SetWheelController() {
 }
 
 void PauseView::DropCameraChange(int i) {
-    SetManager::Instance->CameraType(i);
+    SetManager::Get().CameraType(i);
     if (i < 0 || i > 3) return;
-    GameMgr::Instance->SetCameraParent(i);
-    GameMgr::Instance->currentCameraParentIndex = i;
+    GameMgr::Get().SetCameraParent(i);
+    GameMgr::Get().currentCameraParentIndex = i;
 }

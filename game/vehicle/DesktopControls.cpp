@@ -117,8 +117,8 @@ void DesktopControls::SyncHolds(const Holds& want) {
     sync(want.brake, held.brake, input->handBrake != 0,
          view && HudHolds({view->btnBrakeA, view->btnBrakeW, view->btnBrakeG}),
          [input](bool b) { input->Brake(b); });
-    if (view && GameMgr::Instance)
-        sync(want.boost, held.boost, GameMgr::Instance->useFull, HudHolds({view->btnFull}),
+    if (view)
+        sync(want.boost, held.boost, GameMgr::Get().useFull, HudHolds({view->btnFull}),
              [view](bool b) { view->UseFull(b); });
 }
 

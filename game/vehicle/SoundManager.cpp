@@ -16,11 +16,10 @@ void SoundManager::Awake() {
     musicAudioCSource->loop = true;
     btnAudioSource->loop = false;
     btnAudioSource->volume = 1;
-    if (SetManager* settings = SetManager::Instance) {
-        settings->audioList.emplace_back(btnAudioSource);
-        settings->audioList.emplace_back(musicAudioCSource);
-        mute = settings->SoundMute();
-    }
+    SetManager& settings = SetManager::Get();
+    settings.audioList.emplace_back(btnAudioSource);
+    settings.audioList.emplace_back(musicAudioCSource);
+    mute = settings.SoundMute();
     if (mute) StopBGM();
     PlayBGM(MusicName::BGMName);
 }

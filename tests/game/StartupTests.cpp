@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -110,8 +113,19 @@ TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {
     EXPECT_NE(res.LoadAsset("Thing"), nullptr);
     EXPECT_EQ(runs, 2);
 
+    EXPECT_EQ(res.LoadAsset("Missing"), nullptr);
     res.UnLoadAll();
     EXPECT_TRUE(res.loadedAssetDict.empty());
+    EXPECT_EQ(res.LoadAsset("Missing"), nullptr);  // asked again once the cache has forgotten it
+
+    // Each bad path is said once, naming it; nothing else is said.
+    std::vector<std::string> errors;
+    for (const engine::LogLine& line : logged)
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.tag + ": " + line.message);
+    EXPECT_EQ(errors, (std::vector<std::string>{"resources: 路径存在错误 (path error): no resource at \"Nowhere\"",
+                                                "resources: 路径存在错误 (path error): the resource at \"Thing\" is "
+                                                "not the kind of asset asked for",
+                                                "resources: 路径存在错误 (path error): no resource at \"Missing\""}));
 }
 
 TEST_F(StartupTest, LoadLevelUnDestroyKeepsTheFirstAndDestroysCopies) {

@@ -1,7 +1,15 @@
 #include "game/core/UIGameStart.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
+
+void UIGameStart::Awake() {
+    constexpr const char* fix = "set it where the countdown is built";
+    CD_WIRED(g1, "UIGameStart", fix);
+    CD_WIRED(g2, "UIGameStart", fix);
+    CD_WIRED(g3, "UIGameStart", fix);
+}
 
 void UIGameStart::Start() {
     engine::Time::SetTimeScale(1);
@@ -20,6 +28,5 @@ engine::Routine UIGameStart::Countdown() {
 }
 
 void UIGameStart::ShowOnly(engine::GameObject* shown) {
-    for (engine::GameObject* g : {g1, g2, g3})
-        if (g) g->SetActive(g == shown);
+    for (engine::GameObject* g : {g1, g2, g3}) g->SetActive(g == shown);
 }

@@ -1,11 +1,16 @@
 #include "game/ui/MessageWindow.h"
 
+#include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/GameObject.h"
 
 MessageWindow* MessageWindow::Instance = nullptr;
+
+void MessageWindow::Awake() {
+    CD_WIRED(txt, "MessageWindow", "set it to the pop-up's text where the message window is built");
+}
 
 void MessageWindow::Init() {
     Instance = this;
@@ -14,7 +19,7 @@ void MessageWindow::Init() {
 }
 
 void MessageWindow::ShowMessage(const std::string& mes) {
-    if (txt) txt->text = mes;
+    txt->text = mes;
     StopCoroutine("Show");
     gameObject().SetActive(true);
     StartCoroutine(Show(), "Show");

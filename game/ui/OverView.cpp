@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/progress/MapManager.h"
@@ -21,6 +22,33 @@ void SetShown(engine::Image* page, bool shown) {
 
 void OverView::Awake() {
     PanelBase<OverView>::Awake();
+    constexpr const char* fix = "set it where the results screen is built";
+    CD_WIRED(UIRoot, "OverView", fix);
+    CD_WIRED(imgCrashed, "OverView", fix);
+    CD_WIRED(btnFree, "OverView", fix);
+    CD_WIRED(btnCancel, "OverView", fix);
+    CD_WIRED(imgCarUp, "OverView", fix);
+    CD_WIRED(btnGarageGift, "OverView", fix);
+    CD_WIRED(btnGarageNextCar, "OverView", fix);
+    CD_WIRED(btnGarageUpCar, "OverView", fix);
+    CD_WIRED(btnClose, "OverView", fix);
+    CD_WIRED(imgOver, "OverView", fix);
+    CD_WIRED(imgBroken, "OverView", fix);
+    CD_WIRED(txtScore, "OverView", fix);
+    CD_WIRED(txtCoins, "OverView", fix);
+    CD_WIRED(txtHightScore, "OverView", fix);
+    CD_WIRED(txtDistance, "OverView", fix);
+    CD_WIRED(txtMiss, "OverView", fix);
+    CD_WIRED(txtHighSpeed, "OverView", fix);
+    CD_WIRED(btnMenu, "OverView", fix);
+    CD_WIRED(btnRestart, "OverView", fix);
+    CD_WIRED(btnRank, "OverView", fix);
+    CD_WIRED(btnLevel, "OverView", fix);
+    CD_WIRED(btnRate, "OverView", fix);
+    CD_WIRED(btnShare, "OverView", fix);
+    CD_WIRED(btnGame1, "OverView", fix);
+    CD_WIRED(btnGame2, "OverView", fix);
+
     RegisterBtn(btnCancel, RegisterNull([this] { OnBtnCancelClick(); }));
     RegisterBtn(btnFree, RegisterNull(GameManager::GetFreeCoint));
     RegisterBtn(btnRank, RegisterNull([] { GameManager::ShowLeaderboardsRequested(Score(), 1); }));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
@@ -31,6 +32,29 @@ void ApplyController(bool wheel, int layout) {
 
 void PauseView::Awake() {
     PanelBase<PauseView>::Awake();
+    // btnRank, btnLevel, imgSound and imgMirrors are optional; a scene may leave them out.
+    constexpr const char* fix = "set it where the pause screen is built";
+    CD_WIRED(UIRoot, "PauseView", fix);
+    CD_WIRED(imgPause, "PauseView", fix);
+    CD_WIRED(imgSet, "PauseView", fix);
+    CD_WIRED(btnResume, "PauseView", fix);
+    CD_WIRED(btnRestart, "PauseView", fix);
+    CD_WIRED(btnQuit, "PauseView", fix);
+    CD_WIRED(btnShowSet, "PauseView", fix);
+    CD_WIRED(btnGame1, "PauseView", fix);
+    CD_WIRED(btnGame2, "PauseView", fix);
+    CD_WIRED(txtScore, "PauseView", fix);
+    CD_WIRED(txtDistance, "PauseView", fix);
+    CD_WIRED(txtMiss, "PauseView", fix);
+    CD_WIRED(txtHightSpeed, "PauseView", fix);
+    CD_WIRED(btnSound, "PauseView", fix);
+    CD_WIRED(btnMirrors, "PauseView", fix);
+    CD_WIRED(btnCloseSet, "PauseView", fix);
+    CD_WIRED(dropControl, "PauseView", fix);
+    CD_WIRED(dropCamera, "PauseView", fix);
+    CD_WIRED(txtSound, "PauseView", fix);
+    CD_WIRED(txtMirrors, "PauseView", fix);
+
     dropCamera->onValueChanged = engine::UIEvent<int>();
     dropCamera->onValueChanged.AddListener([this](int i) { DropCameraChange(i); });
     dropControl->onValueChanged = engine::UIEvent<int>();

@@ -384,7 +384,7 @@ TEST_F(TriggerTest, TheBobbingWidgetRidesTheCurveAboveWhereItStartedAndLogsEvery
     EXPECT_NEAR(jump->rect->anchoredPosition.y, 100 + 20 * 0.4f, 1e-3);
     int lines = 0;
     for (size_t i = before; i < logged.size(); ++i)
-        lines += logged[i].tag == "game" && logged[i].message == "跳动" &&
+        lines += logged[i].tag == "game" && logged[i].message == "跳动 (the coins bounce)" &&
                  logged[i].level == engine::LogLevel::Log;
     EXPECT_EQ(lines, 40);
 }

@@ -12,9 +12,9 @@ void NotAvailable(const std::string& operation) {
     engine::Log::Info("services", operation + ": the host service is not available in this build");
 }
 
-// The host bridge's trace lines start with the game's own "Ryx++<operation>" text (the prefix is the
-// original studio's tag, not a word), kept so a search for it still finds them; the English after it
-// says what happened.
+// The host bridge's trace lines start with the game's own "Ryx++<operation>" text (the prefix is a
+// tag of the original developers, not a word), kept so a search for it still finds them; the English
+// after it says what happened.
 void Trace(const char* ryx, const char* english) {
     engine::Log::Info("game", std::string(ryx) + " (" + english + ")");
 }

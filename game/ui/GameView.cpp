@@ -80,7 +80,7 @@ void GameView::OnBtnHornClick() {
 }
 
 void GameView::OnBtnCameraClick() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayAudio("click");
+    if (auto* sound = SoundManager::Instance) sound->PlayAudio("click");
     GameMgr::Get().SetCameraParent();
 }
 
@@ -89,7 +89,7 @@ void GameView::OnBtnPauseClick() {
     SceneAudio::SetEnabled(false);
     // Looked up when the advert step is over, not now: the pause screen is whatever is live then.
     GameManager::GamePause([] {
-        if (PauseView::Instance) PauseView::Instance->ShowPanel();
+        if (auto* pause = PauseView::Instance) pause->ShowPanel();
     });
 }
 

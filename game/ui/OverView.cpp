@@ -81,8 +81,8 @@ void OverView::UpdateOverInfo(int score, int coins, int hightScore, float dis, f
 }
 
 void OverView::ShowPanel() {
-    if (GameView::Instance) GameView::Instance->HidePanel();
-    if (GameInfoView::Instance) GameInfoView::Instance->HidePanel();
+    if (auto* view = GameView::Instance) view->HidePanel();
+    if (auto* info = GameInfoView::Instance) info->HidePanel();
     Show();
     SetShown(imgCrashed, true);
     StartCoroutine(Show(kCrashFreezeSeconds), "Show");

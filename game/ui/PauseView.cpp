@@ -19,13 +19,13 @@
 namespace {
 
 void Click() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayAudio("click");
+    if (auto* sound = SoundManager::Instance) sound->PlayAudio("click");
 }
 
 // Applies a control layout to the running race: the car's wheel flag, then the input's layout group.
 void ApplyController(bool wheel, int layout) {
     if (LineCarControl* car = GameMgr::Get().lineCarControl) car->wheelControl = wheel;
-    if (InputSystem::Instance) InputSystem::Instance->SwitchController(layout);
+    if (auto* input = InputSystem::Instance) input->SwitchController(layout);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void PauseView::UpdatePauseInfo(int score, float dis, int miss, float high) {
 
 void PauseView::ResumeGame() {
     HidePanel();
-    if (GameView::Instance) GameView::Instance->ShowPanel();
+    if (auto* view = GameView::Instance) view->ShowPanel();
     engine::Time::SetTimeScale(1);
 }
 

@@ -41,13 +41,14 @@ bool HudHolds(std::initializer_list<engine::Button*> buttons) {
     return false;
 }
 
-bool Racing() {
+// The race HUD while it shows and time runs; null otherwise.
+GameView* Racing() {
     GameView* view = GameView::Instance;
-    return view && view->IsShown() && engine::Time::timeScale() > 0;
+    return view && view->IsShown() && engine::Time::timeScale() > 0 ? view : nullptr;
 }
 
 void Pause() {
-    if (Racing()) GameView::Instance->OnBtnPauseClick();
+    if (GameView* view = Racing()) view->OnBtnPauseClick();
 }
 
 }  // namespace
@@ -125,14 +126,14 @@ void DesktopControls::SyncHolds(const Holds& want) {
 void DesktopControls::Clicks() {
     const bool pause = AnyKeyDown({Key::Escape}) || AnyButtonDown(GamepadButton::Start);
     if (pause) {
-        if (PauseView::Instance && PauseView::Instance->IsShown())
-            PauseView::Instance->ResumeGame();
+        if (PauseView* pause = PauseView::Instance; pause && pause->IsShown())
+            pause->ResumeGame();
         else
             Pause();
         return;
     }
-    if (!Racing()) return;
-    if (AnyKeyDown({Key::H}) || AnyButtonDown(GamepadButton::Y)) GameView::Instance->OnBtnHornClick();
-    if (AnyKeyDown({Key::C}) || AnyButtonDown(GamepadButton::RightShoulder))
-        GameView::Instance->OnBtnCameraClick();
+    GameView* view = Racing();
+    if (!view) return;
+    if (AnyKeyDown({Key::H}) || AnyButtonDown(GamepadButton::Y)) view->OnBtnHornClick();
+    if (AnyKeyDown({Key::C}) || AnyButtonDown(GamepadButton::RightShoulder)) view->OnBtnCameraClick();
 }

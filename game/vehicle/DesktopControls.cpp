@@ -126,8 +126,8 @@ void DesktopControls::SyncHolds(const Holds& want) {
 void DesktopControls::Clicks() {
     const bool pause = AnyKeyDown({Key::Escape}) || AnyButtonDown(GamepadButton::Start);
     if (pause) {
-        if (PauseView* pause = PauseView::Instance; pause && pause->IsShown())
-            pause->ResumeGame();
+        if (PauseView* screen = PauseView::Instance; screen && screen->IsShown())
+            screen->ResumeGame();
         else
             Pause();
         return;

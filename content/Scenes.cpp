@@ -58,8 +58,9 @@ void BuildGarageScene() {
 void SetRaceChoice(int map, int mode, int car) {
     const RaceChoice choice{car, map, static_cast<Map::Type>(mode)};
     CD_ASSERT(RaceChoice::InRange(choice.car, choice.map, choice.mode),
-              "content::SetRaceChoice: map " + std::to_string(map) + ", mode " + std::to_string(mode) + ", car " +
-                  std::to_string(car) + " is out of range; the command line checks the ranges first");
+              "content::SetRaceChoice: map " + std::to_string(map) + ", mode " + std::to_string(mode) +
+                  ", car " + std::to_string(car) +
+                  " is out of range; the command line checks the ranges first");
     pending = choice;
 }
 

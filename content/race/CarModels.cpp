@@ -64,7 +64,8 @@ const Shape kShapes[] = {
     {Kind::Sports, 1.90f, 0.43f, 4.6f, 1.7f, 0.45f, -0.35f, 0.65f, 0.60f, 0.35f, true},
     {Kind::Sports, 1.92f, 0.42f, 4.6f, 1.8f, 0.43f, -0.40f, 0.68f, 0.70f, 0.35f, true},
     {Kind::Super, 1.95f, 0.44f, 4.7f, 1.6f, 0.41f, -0.20f, 0.70f, 0.65f, 0.34f, true},
-    {Kind::Super, 1.98f, 0.42f, 4.8f, 1.5f, 0.39f, -0.20f, 0.72f, 0.60f, 0.34f, true}};
+    {Kind::Super, 1.98f, 0.42f, 4.8f, 1.5f, 0.39f, -0.20f, 0.72f, 0.60f, 0.34f, true},
+};
 static_assert(std::size(kShapes) == GameData::kCarCount, "one shape per car id");
 
 // The materials every car shares apart from its paint.
@@ -362,7 +363,8 @@ void BuildCar(GameObject& root, int id) {
 }  // namespace
 
 std::shared_ptr<engine::Template> CarModelTemplate(int id) {
-    CD_ASSERT(id >= 0 && id < GameData::kCarCount, "content::CarModelTemplate has no car " + std::to_string(id));
+    CD_ASSERT(id >= 0 && id < GameData::kCarCount,
+              "content::CarModelTemplate has no car " + std::to_string(id));
     return std::make_shared<engine::Template>("CarModel" + std::to_string(id),
                                               [id](GameObject& root) { BuildCar(root, id); });
 }

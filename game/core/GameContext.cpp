@@ -30,7 +30,8 @@ void GameContext::Awake() {
 
     // The catalogue reads each model's default paint while it is built, so carModels is wired first;
     // car 0 is the first current car, so there must be one.
-    CD_ASSERT(!carModels.empty(), "GameContext.carModels is empty: give the start scene's context every car model");
+    CD_ASSERT(!carModels.empty(),
+              "GameContext.carModels is empty: give the start scene's context every car model");
     if (!CarManager::Instance) ProcessScope::Create<CarManager>(static_cast<int>(carModels.size()));
     if (!PlayerManager::Instance) ProcessScope::Create<PlayerManager>();
     if (!SetManager::Instance) ProcessScope::Create<SetManager>();

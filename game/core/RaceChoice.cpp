@@ -21,8 +21,9 @@ void RaceChoice::Apply(int car, int map, Map::Type mode) {
     CD_ASSERT(InRange(car, map, mode) && car < static_cast<int>(cars.cars.size()),
               "RaceChoice::Apply: car " + std::to_string(car) + ", map " + std::to_string(map) + ", mode " +
                   std::to_string(static_cast<int>(mode)) + " is no race: the catalogue holds " +
-                  std::to_string(cars.cars.size()) + " cars, there are " + std::to_string(MapManager::kMapCount) +
-                  " maps and " + std::to_string(Map::kTypeCount) + " modes");
+                  std::to_string(cars.cars.size()) + " cars, there are " +
+                  std::to_string(MapManager::kMapCount) + " maps and " + std::to_string(Map::kTypeCount) +
+                  " modes");
 
     cars.currentCar = cars.cars[static_cast<size_t>(car)].get();
     maps.currentMap = maps.mapList[static_cast<size_t>(map)].get();

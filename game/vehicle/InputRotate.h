@@ -10,7 +10,7 @@
 
 class InputRotate : public engine::Behaviour {
 public:
-    engine::GameObject* rotateObj = nullptr;  // the object to spin about its own up axis; set in the scene, required
+    engine::GameObject* rotateObj = nullptr;  // spun about its own up axis; set in the scene, required
     float f = 1;                              // degrees per second of spin per canvas unit dragged
     float speed = 30;                         // degrees per second, eased toward 0 every frame
     bool up = false;                          // the finger has been lifted

@@ -9,7 +9,8 @@
 #include "game/vehicle/LineCarControl.h"
 
 void LineCarAudio::Awake() {
-    CD_WIRED(source, "LineCarAudio", "add an AudioSource to the car model and set it where the model is built");
+    CD_WIRED(source, "LineCarAudio",
+             "add an AudioSource to the car model and set it where the model is built");
     lineCarControl = gameObject().GetComponent<LineCarControl>();
     source->clip = m_AudioClip;
     source->volume = 1;

@@ -29,9 +29,7 @@ TEST_F(RaceChoiceTest, SetsTheCarTheMapAndItsModeAndPoliceOnlyInModeOne) {
         Map::Type mode;
         bool police;
     } rows[] = {
-        {0, 0, Map::Type::One, true},
-        {3, 2, Map::Type::Timer, false},
-        {10, 1, Map::Type::Two, false},
+        {0, 0, Map::Type::One, true}, {3, 2, Map::Type::Timer, false}, {10, 1, Map::Type::Two, false},
         {6, 0, Map::Type::No, false},  // the motorbike; and the flag goes off again after mode One
         {1, 1, Map::Type::One, true},
     };
@@ -63,9 +61,7 @@ TEST_F(RaceChoiceTest, WritesNoSavedData) {
 
 TEST_F(RaceChoiceTest, ANumberOutsideTheRecordsStopsWithTheReason) {
     StartGame();
-    const struct {
-        int car, map, mode;
-    } rows[] = {{11, 0, 0}, {-1, 0, 0}, {0, 3, 0}, {0, 0, 4}};
+    const struct { int car, map, mode; } rows[] = {{11, 0, 0}, {-1, 0, 0}, {0, 3, 0}, {0, 0, 4}};
     for (const auto& r : rows)
         EXPECT_DEATH(RaceChoice::Apply(r.car, r.map, static_cast<Map::Type>(r.mode)),
                      "RaceChoice::Apply: car " + std::to_string(r.car) + ", map " + std::to_string(r.map) +
@@ -82,7 +78,8 @@ TEST_F(RaceChoiceTest, TheStartSceneOpensTheChosenRaceThroughIt) {
     EXPECT_EQ(MapManager::Get().currentMap->type, Map::Type::One);
     EXPECT_TRUE(GameMgr::Get().police);
 
-    EXPECT_DEATH(content::SetRaceChoice(3, 0, 0), "content::SetRaceChoice: map 3, mode 0, car 0 is out of range");
+    EXPECT_DEATH(content::SetRaceChoice(3, 0, 0),
+                 "content::SetRaceChoice: map 3, mode 0, car 0 is out of range");
 }
 
 }  // namespace

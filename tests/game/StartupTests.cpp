@@ -122,10 +122,11 @@ TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {
     std::vector<std::string> errors;
     for (const engine::LogLine& line : logged)
         if (line.level == engine::LogLevel::Error) errors.push_back(line.tag + ": " + line.message);
-    EXPECT_EQ(errors, (std::vector<std::string>{"resources: 路径存在错误 (path error): no resource at \"Nowhere\"",
-                                                "resources: 路径存在错误 (path error): the resource at \"Thing\" is "
-                                                "not the kind of asset asked for",
-                                                "resources: 路径存在错误 (path error): no resource at \"Missing\""}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"resources: 路径存在错误 (path error): no resource at \"Nowhere\"",
+                                        "resources: 路径存在错误 (path error): the resource at \"Thing\" is "
+                                        "not the kind of asset asked for",
+                                        "resources: 路径存在错误 (path error): no resource at \"Missing\""}));
 }
 
 TEST_F(StartupTest, LoadLevelUnDestroyKeepsTheFirstAndDestroysCopies) {
@@ -154,7 +155,8 @@ TEST_F(StartupTest, ReachingAManagerBeforeStartUpStopsAndNamesWhoCreatesIt) {
                  {"GameMgr", [] { (void)GameMgr::Get(); }},
                  {"ResManager", [] { (void)ResManager::Get(); }}};
     for (const auto& c : cases)
-        EXPECT_DEATH(c.get(), std::string(c.manager) + " is not created: the start scene's GameContext creates it")
+        EXPECT_DEATH(c.get(),
+                     std::string(c.manager) + " is not created: the start scene's GameContext creates it")
             << c.manager;
 
     StartGame();

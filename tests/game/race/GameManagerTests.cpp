@@ -28,11 +28,12 @@ TEST_F(GameManagerTest, EachBreakRecordsItsStateLogsAndRunsItsContinuationOnce) 
         Break call;
         GameStateRyx state;
         const char* line;
-    } cases[] = {{GameManager::LoadGame, GameStateRyx::GAMEPLAY, "Ryx++LoadGame (host: a race is starting)"},
-                 {GameManager::GamePause, GameStateRyx::PAUSE, "Ryx++GamePause (host: the race is paused)"},
-                 {GameManager::GameOver, GameStateRyx::GAMEOVER, "Ryx++GameOver (host: a crash ended the run)"},
-                 {GameManager::ExitMenu, GameStateRyx::MENU, "Ryx++ExitMenu (host: back to the menu)"},
-                 {GameManager::ExitGame, GameStateRyx::EXIT, "Ryx++ExitGame (host: the game is closing)"}};
+    } cases[] = {
+        {GameManager::LoadGame, GameStateRyx::GAMEPLAY, "Ryx++LoadGame (host: a race is starting)"},
+        {GameManager::GamePause, GameStateRyx::PAUSE, "Ryx++GamePause (host: the race is paused)"},
+        {GameManager::GameOver, GameStateRyx::GAMEOVER, "Ryx++GameOver (host: a crash ended the run)"},
+        {GameManager::ExitMenu, GameStateRyx::MENU, "Ryx++ExitMenu (host: back to the menu)"},
+        {GameManager::ExitGame, GameStateRyx::EXIT, "Ryx++ExitGame (host: the game is closing)"}};
     for (const auto& c : cases) {
         GameManager::SetGameState(GameStateRyx::NONE);
         int runs = 0;

@@ -233,10 +233,12 @@ protected:
         engine::GameObject* screen = engine::GameObject::Create("Info");
         info = screen->AddComponent<GameInfoView>();
         // The screen needs all its widgets wired; only the time background matters here.
-        auto widget = [screen](const char* name) { return engine::GameObject::Create(name, &screen->transform()); };
+        auto widget = [screen](const char* name) {
+            return engine::GameObject::Create(name, &screen->transform());
+        };
         info->UIRoot = widget("Root");
-        for (engine::Text** text : {&info->txtCurrentSpeed, &info->txtHighSpeed, &info->txtScore, &info->txtPassScore,
-                                    &info->txtCurrentGear, &info->txtTime})
+        for (engine::Text** text : {&info->txtCurrentSpeed, &info->txtHighSpeed, &info->txtScore,
+                                    &info->txtPassScore, &info->txtCurrentGear, &info->txtTime})
             *text = widget("Text")->AddComponent<engine::Text>();
         for (engine::Image** image : {&info->imgIndic, &info->imgHighSpeed, &info->imgTime})
             *image = widget("Image")->AddComponent<engine::Image>();

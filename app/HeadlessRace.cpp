@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameMgr.h"
+#include "game/core/RaceChoice.h"
 #include "game/progress/MapManager.h"
 #include "game/progress/SetManager.h"
 #include "game/vehicle/InputSystem.h"
@@ -31,15 +32,9 @@ std::string RaceResult::Json() const {
 Autopilot* EnterRace(engine::Engine& engine, const Options& options) {
     engine.LoadSceneNow(0);
 
-    // What the garage and the map screen would have chosen.
-    CarManager& cars = *CarManager::Instance;
-    cars.currentCar = cars.cars[static_cast<size_t>(options.car)].get();
-    MapManager& maps = *MapManager::Instance;
-    maps.currentMap = maps.mapList[static_cast<size_t>(options.map)].get();
-    maps.currentMap->type = static_cast<Map::Type>(options.mode);
-    GameMgr::Instance->police = maps.currentMap->type == Map::Type::One;
+    RaceChoice::Apply(options.car, options.map, static_cast<Map::Type>(options.mode));
     // The arrow buttons the autopilot taps, for this run only: the player's stored layout stays.
-    SetManager::Instance->set.controlType = InputSystem::kArrows;
+    SetManager::Get().set.controlType = InputSystem::kArrows;
 
     engine.LoadSceneNow(content::LayoutOf(options.map).sceneName);
     auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();

@@ -9,9 +9,8 @@
 
 namespace content {
 
-constexpr int kCarModelCount = 11;
-
-// New templates on every call: one per car id (car 6 is the motorbike). The start scene wires them
+// New templates on every call: one per car id of the catalogue (GameData::kCarCount; car 6 is the
+// motorbike). The start scene wires them
 // into its GameContext, which keeps them for the rest of the process.
 std::vector<engine::Prefab<PlayShare>> CarModels();
 

@@ -10,9 +10,10 @@ namespace content {
 constexpr const char* kStartScene = "Start";
 constexpr const char* kGarageScene = "Garage";
 
-// The race the start scene opens until the garage exists: map 0..2, mode 0..3, car 0..10. Kept for
-// the process scope (RegisterContent resets it to the first race); the results screen's menu button
-// comes back through the start scene to the same race.
+// The race the start scene opens until the garage exists, through RaceChoice::Apply: map, mode and
+// car in the records' ranges (a value out of range is the caller's mistake and stops the program).
+// Kept for the process scope (RegisterContent resets it to the first race); the results screen's
+// menu button comes back through the start scene to the same race.
 void SetRaceChoice(int map, int mode, int car);
 
 // Registers every scene (build order: the start scene, the garage, the race scenes "Play0".."Play2")

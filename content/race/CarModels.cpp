@@ -1,6 +1,7 @@
 #include "content/race/CarModels.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,14 @@
 #include "content/race/Volume.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameData.h"
 #include "game/core/PlayShare.h"
+#include "game/core/Tags.h"
 #include "game/vehicle/LineCarAudio.h"
 #include "game/vehicle/LineCarControl.h"
 #include "game/world/TriggerScore.h"
@@ -29,11 +33,12 @@ using engine::Vector3;
 namespace {
 
 // Factory paints, one per car id: what a fresh install shows before the player repaints.
-const Color kFactoryPaint[11] = {
+const Color kFactoryPaint[] = {
     Color::FromBytes(214, 40, 40),  Color::FromBytes(245, 245, 245), Color::FromBytes(30, 90, 200),
     Color::FromBytes(250, 190, 20), Color::FromBytes(20, 20, 24),    Color::FromBytes(40, 160, 80),
     Color::FromBytes(255, 120, 0),  Color::FromBytes(120, 40, 160),  Color::FromBytes(150, 155, 160),
     Color::FromBytes(0, 170, 190),  Color::FromBytes(180, 20, 60)};
+static_assert(std::size(kFactoryPaint) == GameData::kCarCount, "one factory paint per car id");
 
 // Proportions per car id (width and length also size the collider and the volumes the race relies
 // on): hatchbacks (0, 1), saloons (2, 3), sports cars (4, 7, 8), a van-like
@@ -48,7 +53,7 @@ struct Shape {
     float wheelRadius;
     bool spoiler;                 // the dearer cars carry a rear wing
 };
-const Shape kShapes[11] = {
+const Shape kShapes[] = {
     {Kind::Hatch, 1.70f, 0.55f, 3.9f, 2.2f, 0.62f, -0.45f, 0.60f, 0.15f, 0.31f, false},
     {Kind::Hatch, 1.75f, 0.55f, 4.1f, 2.3f, 0.60f, -0.45f, 0.62f, 0.20f, 0.32f, false},
     {Kind::Saloon, 1.80f, 0.52f, 4.3f, 2.0f, 0.56f, -0.20f, 0.60f, 0.45f, 0.33f, false},
@@ -59,7 +64,9 @@ const Shape kShapes[11] = {
     {Kind::Sports, 1.90f, 0.43f, 4.6f, 1.7f, 0.45f, -0.35f, 0.65f, 0.60f, 0.35f, true},
     {Kind::Sports, 1.92f, 0.42f, 4.6f, 1.8f, 0.43f, -0.40f, 0.68f, 0.70f, 0.35f, true},
     {Kind::Super, 1.95f, 0.44f, 4.7f, 1.6f, 0.41f, -0.20f, 0.70f, 0.65f, 0.34f, true},
-    {Kind::Super, 1.98f, 0.42f, 4.8f, 1.5f, 0.39f, -0.20f, 0.72f, 0.60f, 0.34f, true}};
+    {Kind::Super, 1.98f, 0.42f, 4.8f, 1.5f, 0.39f, -0.20f, 0.72f, 0.60f, 0.34f, true},
+};
+static_assert(std::size(kShapes) == GameData::kCarCount, "one shape per car id");
 
 // The materials every car shares apart from its paint.
 struct Palette {
@@ -223,7 +230,7 @@ void BuildCar(GameObject& root, int id) {
     p.dial = PaintMaterial("Dial", Color::FromBytes(225, 228, 232));
     p.lens = PaintMaterial("LampGlass", Color::FromBytes(215, 220, 225));
     p.tail = PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20));
-    root.tag = "Player";
+    root.tag = kTagPlayer;
     root.layer = kLayerPlayer;
     root.AddComponent<PlayShare>()->bodyMaterial = p.paint;
 
@@ -356,6 +363,8 @@ void BuildCar(GameObject& root, int id) {
 }  // namespace
 
 std::shared_ptr<engine::Template> CarModelTemplate(int id) {
+    CD_ASSERT(id >= 0 && id < GameData::kCarCount,
+              "content::CarModelTemplate has no car " + std::to_string(id));
     return std::make_shared<engine::Template>("CarModel" + std::to_string(id),
                                               [id](GameObject& root) { BuildCar(root, id); });
 }

@@ -7,10 +7,10 @@
 namespace content {
 
 void FollowCar::FixedUpdate() {
-    GameMgr* mgr = GameMgr::Instance;
-    if (!mgr || !mgr->lineCarControl) return;
+    const LineCarControl* car = GameMgr::Get().lineCarControl;
+    if (!car) return;
     engine::Vector3 p = transform().position();
-    p.z = mgr->lineCarControl->transform().position().z + offsetZ;
+    p.z = car->transform().position().z + offsetZ;
     transform().SetPosition(p);
 }
 

@@ -1,12 +1,16 @@
 #include "content/race/MapLayout.h"
 
+#include <iterator>
+
+#include "game/progress/MapManager.h"
+
 namespace content {
 
 using engine::Color;
 
 namespace {
 
-const MapLayout kLayouts[3] = {
+const MapLayout kLayouts[] = {
     {"Play0", "daytime highway", {-5.4f, -1.8f, 1.8f, 5.4f}, 3.6f, 6, 100.0f, 7.6f,
      Color::FromBytes(118, 172, 232), Color::FromBytes(190, 214, 236), 120.0f, 520.0f,
      Color::FromBytes(62, 64, 70), Color::FromBytes(92, 150, 70), Color::FromBytes(255, 246, 228), 1.0f, false,
@@ -20,10 +24,12 @@ const MapLayout kLayouts[3] = {
      Color::FromBytes(34, 34, 40), Color::FromBytes(120, 130, 170), 0.25f, true, true},
 };
 
+static_assert(std::size(kLayouts) == MapManager::kMapCount, "one layout per map");
+
 }  // namespace
 
 const MapLayout& LayoutOf(int mapId) {
-    if (mapId < 0 || mapId > 2) mapId = 0;
+    if (mapId < 0 || mapId >= MapManager::kMapCount) mapId = 0;
     return kLayouts[mapId];
 }
 

@@ -31,7 +31,8 @@ struct MapLayout {
     float roadHalfWidth() const { return wallX; }
 };
 
-// Maps 0..2: a daytime highway, a desert road at dusk, a city street at night.
+// Maps 0 .. MapManager::kMapCount - 1: a daytime highway, a desert road at dusk, a city street at
+// night. Any other id reads as map 0.
 const MapLayout& LayoutOf(int mapId);
 
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/RenderSettings.h"
 #include "game/core/GamePlay.h"
+#include "game/core/Tags.h"
 #include "game/vehicle/SoundManager.h"
 #include "game/world/AddTime.h"
 #include "game/world/PoolW.h"
@@ -123,7 +124,7 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
     for (float side : {-1.0f, 1.0f}) {
         GameObject* wall = AddPart(*segment, side < 0 ? "WallL" : "WallR", BoxMesh({0.6f, 1.0f, len}), barrier,
                                    {side * (layout.wallX + 0.3f), 0.5f, 0});
-        wall->tag = "Wall";
+        wall->tag = kTagWall;
         wall->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.0f, len};
     }
     Volume(*segment, "NextRoad", {0, 0, 0}, {width, 2.0f, 1.0f})->AddComponent<TriggerNextRoad>();
@@ -133,7 +134,7 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
 
 std::shared_ptr<engine::Template> TimePickupTemplate() {
     return std::make_shared<engine::Template>("AddTime", [](GameObject& root) {
-        root.tag = "AddTime";
+        root.tag = kTagAddTime;
         root.layer = kLayerTriggers;
         auto glow = GlowMaterial("TimeGate", Color::FromBytes(80, 230, 120));
         AddPart(root, "Ring", BoxMesh({3.0f, 0.2f, 3.0f}), glow, {0, 0.05f, 0});

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/Tags.h"
 #include "game/world/AIBackTrigger.h"
 #include "game/world/AIFrontTrigger.h"
 #include "game/world/AISpeedTtigger.h"
@@ -71,7 +72,7 @@ void AddBlobShadow(GameObject& root, float width, float length) {
 
 void BuildTraffic(GameObject& root, const TrafficType& type) {
     const Vector3& s = type.size;
-    root.tag = "AI";
+    root.tag = kTagAI;
     root.layer = kLayerTraffic;
     auto paint = PaintMaterial(type.name, type.paint);
     auto glass = PaintMaterial("Glass", Color::FromBytes(22, 30, 42));
@@ -168,7 +169,7 @@ void BuildTraffic(GameObject& root, const TrafficType& type) {
 }
 
 void BuildPolice(GameObject& root) {
-    root.tag = "Police";
+    root.tag = kTagPolice;
     root.layer = kLayerPolice;
     const Vector3 s{1.85f, 0.6f, 4.7f};
     auto white = PaintMaterial("PoliceWhite", Color::FromBytes(240, 240, 245));

@@ -5,12 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Color.h"
 #include "game/core/Car.h"
 
 class CarManager {
 public:
     static CarManager* Instance;
+    // The live manager. Start-up creates it before any scene runs, so a missing one is a programmer
+    // error (asserted), never a state to handle. Tests may set `Instance` to one of their own.
+    static CarManager& Get() {
+        CD_ASSERT(Instance, "CarManager is not created: the start scene's GameContext creates it");
+        return *Instance;
+    }
 
     explicit CarManager(int num);
     ~CarManager();

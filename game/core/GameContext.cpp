@@ -1,7 +1,8 @@
 #include "game/core/GameContext.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameMgr.h"
@@ -29,7 +30,10 @@ void GameContext::Awake() {
     GameManager::SetPackage(kPackageName);
     GameInterface::SetInterface(std::make_shared<GameInterfaceImp>());
 
-    // The catalogue reads each model's default paint while it is built, so carModels is wired first.
+    // The catalogue reads each model's default paint while it is built, so carModels is wired first;
+    // car 0 is the first current car, so there must be one.
+    CD_ASSERT(!carModels.empty(),
+              "GameContext.carModels is empty: give the start scene's context every car model");
     if (!CarManager::Instance) ProcessScope::Create<CarManager>(static_cast<int>(carModels.size()));
     if (!PlayerManager::Instance) ProcessScope::Create<PlayerManager>();
     if (!SetManager::Instance) ProcessScope::Create<SetManager>();

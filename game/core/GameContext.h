@@ -15,7 +15,7 @@ public:
     static GameContext* gameContext;
     static constexpr const char* kPackageName = "com.korvane.cardrive";
 
-    // Set in the scene. Index = car id; each reads the PlayShare of a complete car model.
+    // Set in the scene, at least one. Index = car id; each reads the PlayShare of a complete car model.
     std::vector<engine::Prefab<PlayShare>> carModels;
     // Set in the scene: the traffic templates the traffic pool is filled from.
     std::vector<std::shared_ptr<engine::Template>> ais;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
 
@@ -18,6 +19,12 @@ enum class BackPanel { Normal = 0, Cars = 1, NextCar = 2, CarUP = 3, Gift = 4 };
 class GameMgr {
 public:
     static GameMgr* Instance;
+    // The live manager. Start-up creates it before any scene runs, so a missing one is a programmer
+    // error (asserted), never a state to handle. Tests may set `Instance` to one of their own.
+    static GameMgr& Get() {
+        CD_ASSERT(Instance, "GameMgr is not created: the start scene's GameContext creates it");
+        return *Instance;
+    }
     static inline BackPanel bp = BackPanel::Normal;
 
     GameMgr();

@@ -11,10 +11,11 @@ class UIGameStart : public engine::Behaviour {
 public:
     static constexpr float kStepSeconds = 1;  // game time each countdown object is shown
 
-    engine::GameObject* g1 = nullptr;  // wired in the scene, shown in this order
+    engine::GameObject* g1 = nullptr;  // wired in the scene (all three required), shown in this order
     engine::GameObject* g2 = nullptr;
     engine::GameObject* g3 = nullptr;
 
+    void Awake() override;
     void Start() override;
     engine::Routine Countdown();
 

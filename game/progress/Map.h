@@ -6,6 +6,7 @@ class Map {
 public:
     // The scoring mode; the values are what the race code and the saved best scores index by.
     enum class Type { One = 0, Two = 1, Timer = 2, No = 3 };
+    static constexpr int kTypeCount = 4;  // modes 0..3
 
     static constexpr const char* STR_MAPLOCKED = "STR_MAPLOCKED";  // + map id
 
@@ -21,3 +22,5 @@ public:
     bool Locked() const { return locked; }
     void Locked(bool value);
 };
+
+static_assert(static_cast<int>(Map::Type::No) + 1 == Map::kTypeCount, "kTypeCount counts every mode");

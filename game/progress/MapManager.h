@@ -5,11 +5,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "game/progress/Map.h"
 
 class MapManager {
 public:
     static MapManager* Instance;
+    // The live manager. Start-up creates it before any scene runs, so a missing one is a programmer
+    // error (asserted), never a state to handle. Tests may set `Instance` to one of their own.
+    static MapManager& Get() {
+        CD_ASSERT(Instance, "MapManager is not created: the start scene's GameContext creates it");
+        return *Instance;
+    }
     static constexpr int kMapCount = 3;
 
     MapManager();

@@ -2,11 +2,18 @@
 // The one player record of the process. Created once by start-up; every write goes to the store at
 // once, so the in-memory value and the stored value never differ.
 
+#include "engine/core/Assert.h"
 #include "game/progress/Player.h"
 
 class PlayerManager {
 public:
     static PlayerManager* Instance;
+    // The live manager. Start-up creates it before any scene runs, so a missing one is a programmer
+    // error (asserted), never a state to handle. Tests may set `Instance` to one of their own.
+    static PlayerManager& Get() {
+        CD_ASSERT(Instance, "PlayerManager is not created: the start scene's GameContext creates it");
+        return *Instance;
+    }
 
     PlayerManager();
     ~PlayerManager();

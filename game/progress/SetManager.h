@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/progress/Set.h"
@@ -13,6 +14,12 @@
 class SetManager {
 public:
     static SetManager* Instance;
+    // The live manager. Start-up creates it before any scene runs, so a missing one is a programmer
+    // error (asserted), never a state to handle. Tests may set `Instance` to one of their own.
+    static SetManager& Get() {
+        CD_ASSERT(Instance, "SetManager is not created: the start scene's GameContext creates it");
+        return *Instance;
+    }
 
     SetManager();
     ~SetManager();

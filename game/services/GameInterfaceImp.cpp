@@ -11,11 +11,11 @@
 void GameInterfaceImp::AddCoins(int coins) {
     if (engine::SceneManager::GetActiveScene().name != "Garage") {
         // A race pays no coins: the reward continues the crashed run.
-        if (OverView::Instance) OverView::Instance->HidePanel();
-        if (GameMgr::Instance) GameMgr::Instance->CotinueGame();
+        if (auto* over = OverView::Instance) over->HidePanel();
+        GameMgr::Get().CotinueGame();
         return;
     }
-    if (PlayerManager::Instance) PlayerManager::Instance->AddCoins(coins);
-    if (MessageWindow::Instance)
-        MessageWindow::Instance->ShowMessage("Got " + std::to_string(coins) + " Coins.");
+    PlayerManager::Get().AddCoins(coins);
+    if (auto* window = MessageWindow::Instance)
+        window->ShowMessage("Got " + std::to_string(coins) + " Coins.");
 }

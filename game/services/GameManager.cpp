@@ -12,46 +12,53 @@ void NotAvailable(const std::string& operation) {
     engine::Log::Info("services", operation + ": the host service is not available in this build");
 }
 
+// The host bridge's trace lines start with the game's own "Ryx++<operation>" text (the prefix is a
+// tag of the original developers, not a word), kept so a search for it still finds them; the English
+// after it says what happened.
+void Trace(const char* ryx, const char* english) {
+    engine::Log::Info("game", std::string(ryx) + " (" + english + ")");
+}
+
 }  // namespace
 
 void GameManager::GameStart() {
     SetGameState(GameStateRyx::MENU);
-    engine::Log::Info("game", "Ryx++GameStart");
+    Trace("Ryx++GameStart", "host: the main menu is showing");
 }
 
 void GameManager::LoadGame(Action action) {
     SetGameState(GameStateRyx::GAMEPLAY);
-    engine::Log::Info("game", "Ryx++LoadGame");
+    Trace("Ryx++LoadGame", "host: a race is starting");
     AdsManager::ShowFullAds(std::move(action));
     AdsManager::HideBanner();
 }
 
 void GameManager::GamePause(Action action) {
     SetGameState(GameStateRyx::PAUSE);
-    engine::Log::Info("game", "Ryx++GamePause");
+    Trace("Ryx++GamePause", "host: the race is paused");
     AdsManager::ShowFullAds(std::move(action));
 }
 
 void GameManager::GameOver(Action action) {
     SetGameState(GameStateRyx::GAMEOVER);
-    engine::Log::Info("game", "Ryx++GameOver");
+    Trace("Ryx++GameOver", "host: a crash ended the run");
     AdsManager::ShowFullAds(std::move(action));
 }
 
 void GameManager::ExitMenu(Action action) {
     SetGameState(GameStateRyx::MENU);
-    engine::Log::Info("game", "Ryx++ExitMenu");
+    Trace("Ryx++ExitMenu", "host: back to the menu");
     if (action) action();
 }
 
 void GameManager::ExitGame(Action action) {
     SetGameState(GameStateRyx::EXIT);
-    engine::Log::Info("game", "Ryx++ExitGame");
+    Trace("Ryx++ExitGame", "host: the game is closing");
     AdsManager::ShowFullAds(std::move(action));
 }
 
 void GameManager::GetFreeCoint() {
-    engine::Log::Info("game", "Ryx++GetFreeCoint");
+    Trace("Ryx++GetFreeCoint", "host: a rewarded video for free coins");
     AdsManager::GetFreeCoins();
 }
 

@@ -19,7 +19,7 @@ public:
     static void SetPackage(const std::string& pn) { GameR::packageName = pn; }
     static void SetGameState(GameStateRyx gs) { GameR::gameState = gs; }
 
-    // Natural breaks; each records its state and logs "Ryx++<operation>".
+    // Natural breaks; each records its state and logs "Ryx++<operation> (<what happened>)" under "game".
     static void GameStart();
     static void LoadGame(Action action);
     static void GamePause(Action action);

@@ -2,9 +2,27 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "game/ui/TextFormat.h"
+
+void GameInfoView::Awake() {
+    PanelBase<GameInfoView>::Awake();
+    // txtDis and imgSpeed are the scene's own decoration: nothing reads or writes them.
+    constexpr const char* fix = "set it where the race figures are built";
+    CD_WIRED(UIRoot, "GameInfoView", fix);
+    CD_WIRED(txtCurrentSpeed, "GameInfoView", fix);
+    CD_WIRED(imgIndic, "GameInfoView", fix);
+    CD_WIRED(txtHighSpeed, "GameInfoView", fix);
+    CD_WIRED(imgHighSpeed, "GameInfoView", fix);
+    CD_WIRED(txtScore, "GameInfoView", fix);
+    CD_WIRED(txtPassScore, "GameInfoView", fix);
+    CD_WIRED(txtCurrentGear, "GameInfoView", fix);
+    CD_WIRED(txtTime, "GameInfoView", fix);
+    CD_WIRED(imgTime, "GameInfoView", fix);
+    CD_WIRED(imgTimeBg, "GameInfoView", fix);
+}
 
 float GameInfoView::NeedleAngle(float speed) {
     return kNeedleRestDegrees +

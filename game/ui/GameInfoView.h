@@ -2,6 +2,7 @@
 // The race's information screen: current speed as digits and as a needle, gear, score with its
 // pop-up, the time left and the high-speed streak. It keeps no game state: the race controller
 // pushes its figures in every physics step, and the time pickups tint the time background.
+// Every widget but txtDis and imgSpeed must be wired; Awake stops the program when one is not.
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,8 @@ public:
     // Nobody writes these; they keep what the scene gives them.
     engine::Text* txtDis = nullptr;
     engine::Image* imgSpeed = nullptr;
+
+    void Awake() override;
 
     // Figures.
     void UpdateCurrentSpeed(float speed);

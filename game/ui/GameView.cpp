@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
 #include "game/services/GameManager.h"
@@ -13,6 +14,22 @@
 
 void GameView::Awake() {
     PanelBase<GameView>::Awake();
+    constexpr const char* fix = "set it where the race controls are built";
+    CD_WIRED(UIRoot, "GameView", fix);
+    CD_WIRED(btnSteerLeft, "GameView", fix);
+    CD_WIRED(btnSteerRight, "GameView", fix);
+    CD_WIRED(btnFull, "GameView", fix);
+    CD_WIRED(btnBrakeW, "GameView", fix);
+    CD_WIRED(btnThrottleW, "GameView", fix);
+    CD_WIRED(btnBrakeG, "GameView", fix);
+    CD_WIRED(btnThrottleG, "GameView", fix);
+    CD_WIRED(btnThrottleA, "GameView", fix);
+    CD_WIRED(btnBrakeA, "GameView", fix);
+    CD_WIRED(btnHorn, "GameView", fix);
+    CD_WIRED(btnCamera, "GameView", fix);
+    CD_WIRED(btnPause, "GameView", fix);
+    CD_WIRED(imgFull, "GameView", fix);
+
     for (engine::Button* hold : {btnSteerLeft, btnSteerRight, btnFull, btnBrakeW, btnThrottleW, btnBrakeG,
                                  btnThrottleG, btnThrottleA, btnBrakeA}) {
         EventTriggerListener* relay = EventTriggerListener::Get(&hold->gameObject());
@@ -53,18 +70,18 @@ void GameView::BtnAlways(engine::GameObject* go, bool b) {
 }
 
 void GameView::UseFull(bool flag) {
-    GameMgr* gm = GameMgr::Instance;
-    gm->useFull = flag;
-    gm->CarFull(flag);
+    GameMgr& gm = GameMgr::Get();
+    gm.useFull = flag;
+    gm.CarFull(flag);
 }
 
 void GameView::OnBtnHornClick() {
-    GameMgr::Instance->CarHorn();
+    GameMgr::Get().CarHorn();
 }
 
 void GameView::OnBtnCameraClick() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayAudio("click");
-    GameMgr::Instance->SetCameraParent();
+    if (auto* sound = SoundManager::Instance) sound->PlayAudio("click");
+    GameMgr::Get().SetCameraParent();
 }
 
 void GameView::OnBtnPauseClick() {
@@ -72,7 +89,7 @@ void GameView::OnBtnPauseClick() {
     SceneAudio::SetEnabled(false);
     // Looked up when the advert step is over, not now: the pause screen is whatever is live then.
     GameManager::GamePause([] {
-        if (PauseView::Instance) PauseView::Instance->ShowPanel();
+        if (auto* pause = PauseView::Instance) pause->ShowPanel();
     });
 }
 

@@ -6,6 +6,7 @@
 // decides the names, and the arrow layout's brake is called "btnBrakeA1" or "btnBrakeA2". The
 // screen never shows or hides the layout groups (the driver input does) and keeps no state: a held
 // control lives in the driver input until its release arrives, and pausing does not clear it.
+// Every widget must be wired; Awake stops the program when one is not.
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

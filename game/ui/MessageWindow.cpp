@@ -1,5 +1,6 @@
 #include "game/ui/MessageWindow.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
@@ -9,6 +10,10 @@
 MessageWindow* MessageWindow::Instance = nullptr;
 static engine::StaticReset resetMessageWindow([] { MessageWindow::Instance = nullptr; });
 
+void MessageWindow::Awake() {
+    CD_WIRED(txt, "MessageWindow", "set it to the pop-up's text where the message window is built");
+}
+
 void MessageWindow::Init() {
     Instance = this;
     gameObject().SetActive(false);
@@ -16,7 +21,7 @@ void MessageWindow::Init() {
 }
 
 void MessageWindow::ShowMessage(const std::string& mes) {
-    if (txt) txt->text = mes;
+    txt->text = mes;
     StopCoroutine("Show");
     gameObject().SetActive(true);
     StartCoroutine(Show(), "Show");

@@ -12,7 +12,7 @@ class MessageWindow : public engine::Behaviour {
 public:
     static MessageWindow* Instance;
 
-    engine::Text* txt = nullptr;  // set in the scene
+    engine::Text* txt = nullptr;  // set in the scene; required (checked in Awake)
     float timeA = 0.3f;           // seconds of the grow phase
     float wait = 0.6f;            // seconds held at full size
     float timerV = 0.3f;          // seconds of the shrink phase
@@ -22,5 +22,6 @@ public:
     void ShowMessage(const std::string& mes);
     engine::Routine Show();
 
+    void Awake() override;
     void OnDestroy() override;
 };

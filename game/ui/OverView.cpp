@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/progress/MapManager.h"
@@ -21,12 +22,39 @@ void SetShown(engine::Image* page, bool shown) {
 
 void OverView::Awake() {
     PanelBase<OverView>::Awake();
+    constexpr const char* fix = "set it where the results screen is built";
+    CD_WIRED(UIRoot, "OverView", fix);
+    CD_WIRED(imgCrashed, "OverView", fix);
+    CD_WIRED(btnFree, "OverView", fix);
+    CD_WIRED(btnCancel, "OverView", fix);
+    CD_WIRED(imgCarUp, "OverView", fix);
+    CD_WIRED(btnGarageGift, "OverView", fix);
+    CD_WIRED(btnGarageNextCar, "OverView", fix);
+    CD_WIRED(btnGarageUpCar, "OverView", fix);
+    CD_WIRED(btnClose, "OverView", fix);
+    CD_WIRED(imgOver, "OverView", fix);
+    CD_WIRED(imgBroken, "OverView", fix);
+    CD_WIRED(txtScore, "OverView", fix);
+    CD_WIRED(txtCoins, "OverView", fix);
+    CD_WIRED(txtHightScore, "OverView", fix);
+    CD_WIRED(txtDistance, "OverView", fix);
+    CD_WIRED(txtMiss, "OverView", fix);
+    CD_WIRED(txtHighSpeed, "OverView", fix);
+    CD_WIRED(btnMenu, "OverView", fix);
+    CD_WIRED(btnRestart, "OverView", fix);
+    CD_WIRED(btnRank, "OverView", fix);
+    CD_WIRED(btnLevel, "OverView", fix);
+    CD_WIRED(btnRate, "OverView", fix);
+    CD_WIRED(btnShare, "OverView", fix);
+    CD_WIRED(btnGame1, "OverView", fix);
+    CD_WIRED(btnGame2, "OverView", fix);
+
     RegisterBtn(btnCancel, RegisterNull([this] { OnBtnCancelClick(); }));
     RegisterBtn(btnFree, RegisterNull(GameManager::GetFreeCoint));
     RegisterBtn(btnRank, RegisterNull([] { GameManager::ShowLeaderboardsRequested(Score(), 1); }));
     RegisterBtn(btnMenu, RegisterNull([] { engine::SceneManager::LoadScene(0); }));
     RegisterBtn(btnLevel, RegisterNull([] { GameManager::ShowAchievementsRequested(Score()); }));
-    RegisterBtn(btnRestart, RegisterNull([] { GameMgr::Instance->StartGame(); }));
+    RegisterBtn(btnRestart, RegisterNull([] { GameMgr::Get().StartGame(); }));
     RegisterBtn(btnRate, RegisterNull(GameManager::RateGame));
     RegisterBtn(btnShare, RegisterNull(GameManager::ShareOther));
     RegisterBtn(btnGame1, RegisterNum([this](int id) { OnBtnGameClick(id); }), 1);
@@ -53,8 +81,8 @@ void OverView::UpdateOverInfo(int score, int coins, int hightScore, float dis, f
 }
 
 void OverView::ShowPanel() {
-    if (GameView::Instance) GameView::Instance->HidePanel();
-    if (GameInfoView::Instance) GameInfoView::Instance->HidePanel();
+    if (auto* view = GameView::Instance) view->HidePanel();
+    if (auto* info = GameInfoView::Instance) info->HidePanel();
     Show();
     SetShown(imgCrashed, true);
     StartCoroutine(Show(kCrashFreezeSeconds), "Show");
@@ -79,14 +107,14 @@ void OverView::HidePanel() {
 }
 
 int OverView::Score() {
-    PlayerManager* player = PlayerManager::Instance;
-    switch (MapManager::Instance->currentMap->type) {
+    PlayerManager& player = PlayerManager::Get();
+    switch (MapManager::Get().currentMap->type) {
         case Map::Type::One:
-            return player->Score0();
+            return player.Score0();
         case Map::Type::Two:
-            return player->Score1();
+            return player.Score1();
         case Map::Type::Timer:
-            return player->Score2();
+            return player.Score2();
         default:
             return -1;
     }

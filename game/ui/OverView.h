@@ -6,6 +6,7 @@
 // The screen pays nothing out: the race controller stores the best score and pays the coins before
 // it fills and shows this screen. The garage offers hand over through the static GameMgr::bp.
 // Time is frozen on the results page; the widgets work regardless.
+// Every widget must be wired; Awake stops the program when one is not.
 
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"

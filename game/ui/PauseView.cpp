@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
@@ -18,19 +19,42 @@
 namespace {
 
 void Click() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayAudio("click");
+    if (auto* sound = SoundManager::Instance) sound->PlayAudio("click");
 }
 
 // Applies a control layout to the running race: the car's wheel flag, then the input's layout group.
 void ApplyController(bool wheel, int layout) {
-    if (LineCarControl* car = GameMgr::Instance->lineCarControl) car->wheelControl = wheel;
-    if (InputSystem::Instance) InputSystem::Instance->SwitchController(layout);
+    if (LineCarControl* car = GameMgr::Get().lineCarControl) car->wheelControl = wheel;
+    if (auto* input = InputSystem::Instance) input->SwitchController(layout);
 }
 
 }  // namespace
 
 void PauseView::Awake() {
     PanelBase<PauseView>::Awake();
+    // btnRank, btnLevel, imgSound and imgMirrors are optional; a scene may leave them out.
+    constexpr const char* fix = "set it where the pause screen is built";
+    CD_WIRED(UIRoot, "PauseView", fix);
+    CD_WIRED(imgPause, "PauseView", fix);
+    CD_WIRED(imgSet, "PauseView", fix);
+    CD_WIRED(btnResume, "PauseView", fix);
+    CD_WIRED(btnRestart, "PauseView", fix);
+    CD_WIRED(btnQuit, "PauseView", fix);
+    CD_WIRED(btnShowSet, "PauseView", fix);
+    CD_WIRED(btnGame1, "PauseView", fix);
+    CD_WIRED(btnGame2, "PauseView", fix);
+    CD_WIRED(txtScore, "PauseView", fix);
+    CD_WIRED(txtDistance, "PauseView", fix);
+    CD_WIRED(txtMiss, "PauseView", fix);
+    CD_WIRED(txtHightSpeed, "PauseView", fix);
+    CD_WIRED(btnSound, "PauseView", fix);
+    CD_WIRED(btnMirrors, "PauseView", fix);
+    CD_WIRED(btnCloseSet, "PauseView", fix);
+    CD_WIRED(dropControl, "PauseView", fix);
+    CD_WIRED(dropCamera, "PauseView", fix);
+    CD_WIRED(txtSound, "PauseView", fix);
+    CD_WIRED(txtMirrors, "PauseView", fix);
+
     dropCamera->onValueChanged = engine::UIEvent<int>();
     dropCamera->onValueChanged.AddListener([this](int i) { DropCameraChange(i); });
     dropControl->onValueChanged = engine::UIEvent<int>();
@@ -57,12 +81,12 @@ void PauseView::ShowPanel() {
     engine::Time::SetTimeScale(0);
     SetDefController();
     SetMirrorsAndSound();
-    GameMgr* gm = GameMgr::Instance;
-    UpdatePauseInfo(gm->score, gm->distance, gm->miss, gm->highSpeedAll);
+    GameMgr& gm = GameMgr::Get();
+    UpdatePauseInfo(gm.score, gm.distance, gm.miss, gm.highSpeedAll);
     // Only the shown choice follows the settings here; re-applying it would move the race camera
     // away from a view the player picked with the HUD's camera button since.
-    dropCamera->SetValueWithoutNotify(SetManager::Instance->CameraType());
-    dropControl->SetValueWithoutNotify(SetManager::Instance->ControlType());
+    dropCamera->SetValueWithoutNotify(SetManager::Get().CameraType());
+    dropControl->SetValueWithoutNotify(SetManager::Get().ControlType());
 }
 
 void PauseView::HidePanel() {
@@ -79,7 +103,7 @@ void PauseView::UpdatePauseInfo(int score, float dis, int miss, float high) {
 
 void PauseView::ResumeGame() {
     HidePanel();
-    if (GameView::Instance) GameView::Instance->ShowPanel();
+    if (auto* view = GameView::Instance) view->ShowPanel();
     engine::Time::SetTimeScale(1);
 }
 
@@ -96,7 +120,7 @@ void PauseView::OnBtnQuitClick() {
 
 void PauseView::LoadScene(bool b) {
     if (b) {
-        GameManager::ExitMenu([] { engine::SceneManager::LoadScene(GameMgr::Instance->garageName); });
+        GameManager::ExitMenu([] { engine::SceneManager::LoadScene(GameMgr::Get().garageName); });
     } else {
         engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
     }
@@ -121,22 +145,22 @@ void PauseView::OnBtnGameClick(int id) {
 }
 
 void PauseView::OnBtnSoundClick() {
-    SetManager* sets = SetManager::Instance;
-    sets->SoundMute(!sets->SoundMute());
-    ShowSound(sets->SoundMute());
+    SetManager& sets = SetManager::Get();
+    sets.SoundMute(!sets.SoundMute());
+    ShowSound(sets.SoundMute());
 }
 
 void PauseView::OnBtnMirrorsClick() {
     Click();
-    SetManager* sets = SetManager::Instance;
-    sets->UseMirrors(!sets->UseMirrors());
-    sets->SetUseMirrors(sets->UseMirrors());
-    ShowMirrors(sets->UseMirrors());
+    SetManager& sets = SetManager::Get();
+    sets.UseMirrors(!sets.UseMirrors());
+    sets.SetUseMirrors(sets.UseMirrors());
+    ShowMirrors(sets.UseMirrors());
 }
 
 void PauseView::SetMirrorsAndSound() {
-    ShowSound(SetManager::Instance->SoundMute());
-    ShowMirrors(SetManager::Instance->UseMirrors());
+    ShowSound(SetManager::Get().SoundMute());
+    ShowMirrors(SetManager::Get().UseMirrors());
 }
 
 void PauseView::ShowSound(bool muted) {
@@ -154,12 +178,12 @@ void PauseView::ShowMirrors(bool used) {
 }
 
 void PauseView::DropControlChange(int i) {
-    SetManager::Instance->ControlType(i);
+    SetManager::Get().ControlType(i);
     SetDefController();
 }
 
 void PauseView::SetDefController() {
-    switch (SetManager::Instance->ControlType()) {
+    switch (SetManager::Get().ControlType()) {
         case 0:
             SetTiltController();
             break;
@@ -185,8 +209,8 @@ void PauseView::SetWheelController() {
 }
 
 void PauseView::DropCameraChange(int i) {
-    SetManager::Instance->CameraType(i);
+    SetManager::Get().CameraType(i);
     if (i < 0 || i > 3) return;
-    GameMgr::Instance->SetCameraParent(i);
-    GameMgr::Instance->currentCameraParentIndex = i;
+    GameMgr::Get().SetCameraParent(i);
+    GameMgr::Get().currentCameraParentIndex = i;
 }

@@ -6,6 +6,7 @@
 //
 // The screen has two pages (imgPause, imgSet) and opens on whichever was showing when it was last
 // closed. Restart and quit leave with the time scale still 0: the loaded scene thaws it.
+// Every widget not marked optional must be wired; Awake stops the program when one is not.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "game/core/Tags.h"
 
 void CamFollowRyx::Start() {
     StartCoroutine(FindPlayer(), "FindPlayer");
@@ -15,7 +16,7 @@ void CamFollowRyx::Start() {
 engine::Routine CamFollowRyx::FindPlayer() {
     currentCamera = gameObject().GetComponent<engine::Camera>();
     co_await engine::WaitEndOfFrame();
-    auto players = engine::Engine::Get().FindObjectsWithTag("Player");
+    auto players = engine::Engine::Get().FindObjectsWithTag(kTagPlayer);
     if (players.empty()) {
         engine::Log::Info("camera", "CamFollowRyx: nothing is tagged Player; the chase camera stays idle");
         co_return;

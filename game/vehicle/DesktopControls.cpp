@@ -41,13 +41,14 @@ bool HudHolds(std::initializer_list<engine::Button*> buttons) {
     return false;
 }
 
-bool Racing() {
+// The race HUD while it shows and time runs; null otherwise.
+GameView* Racing() {
     GameView* view = GameView::Instance;
-    return view && view->IsShown() && engine::Time::timeScale() > 0;
+    return view && view->IsShown() && engine::Time::timeScale() > 0 ? view : nullptr;
 }
 
 void Pause() {
-    if (Racing()) GameView::Instance->OnBtnPauseClick();
+    if (GameView* view = Racing()) view->OnBtnPauseClick();
 }
 
 }  // namespace
@@ -117,22 +118,22 @@ void DesktopControls::SyncHolds(const Holds& want) {
     sync(want.brake, held.brake, input->handBrake != 0,
          view && HudHolds({view->btnBrakeA, view->btnBrakeW, view->btnBrakeG}),
          [input](bool b) { input->Brake(b); });
-    if (view && GameMgr::Instance)
-        sync(want.boost, held.boost, GameMgr::Instance->useFull, HudHolds({view->btnFull}),
+    if (view)
+        sync(want.boost, held.boost, GameMgr::Get().useFull, HudHolds({view->btnFull}),
              [view](bool b) { view->UseFull(b); });
 }
 
 void DesktopControls::Clicks() {
     const bool pause = AnyKeyDown({Key::Escape}) || AnyButtonDown(GamepadButton::Start);
     if (pause) {
-        if (PauseView::Instance && PauseView::Instance->IsShown())
-            PauseView::Instance->ResumeGame();
+        if (PauseView* screen = PauseView::Instance; screen && screen->IsShown())
+            screen->ResumeGame();
         else
             Pause();
         return;
     }
-    if (!Racing()) return;
-    if (AnyKeyDown({Key::H}) || AnyButtonDown(GamepadButton::Y)) GameView::Instance->OnBtnHornClick();
-    if (AnyKeyDown({Key::C}) || AnyButtonDown(GamepadButton::RightShoulder))
-        GameView::Instance->OnBtnCameraClick();
+    GameView* view = Racing();
+    if (!view) return;
+    if (AnyKeyDown({Key::H}) || AnyButtonDown(GamepadButton::Y)) view->OnBtnHornClick();
+    if (AnyKeyDown({Key::C}) || AnyButtonDown(GamepadButton::RightShoulder)) view->OnBtnCameraClick();
 }

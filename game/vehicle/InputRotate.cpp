@@ -1,12 +1,17 @@
 #include "game/vehicle/InputRotate.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+
+void InputRotate::Awake() {
+    CD_WIRED(rotateObj, "InputRotate", "set it to the displayed model where the spin widget is built");
+}
 
 void InputRotate::Update() {
     const float dt = engine::Time::deltaTime();
     speed = engine::Mathf::Lerp(speed, 0, dt);
-    if (rotateObj) rotateObj->transform().Rotate(engine::Vector3(0, speed * dt, 0));
+    rotateObj->transform().Rotate(engine::Vector3(0, speed * dt, 0));
 }
 
 void InputRotate::OnPointerDown(const engine::PointerEventData& e) {

@@ -10,12 +10,13 @@
 
 class InputRotate : public engine::Behaviour {
 public:
-    engine::GameObject* rotateObj = nullptr;  // the object to spin about its own up axis; set in the scene
+    engine::GameObject* rotateObj = nullptr;  // spun about its own up axis; set in the scene, required
     float f = 1;                              // degrees per second of spin per canvas unit dragged
     float speed = 30;                         // degrees per second, eased toward 0 every frame
     bool up = false;                          // the finger has been lifted
     engine::Vector2 lastPos;                  // last pointer position, canvas units
 
+    void Awake() override;
     void Update() override;
     void OnPointerDown(const engine::PointerEventData& e) override;
     void OnPointerUp(const engine::PointerEventData& e) override;

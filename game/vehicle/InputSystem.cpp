@@ -61,7 +61,7 @@ void InputSystem::SampleArrows(float dt) {
 
 void InputSystem::FixedUpdate() {
     if (!lineCarControl) return;
-    if (GameMgr::Instance && GameMgr::Instance->start)
+    if (GameMgr::Get().start)
         lineCarControl->Move(steerInput, motorInput, handBrake);
     else
         lineCarControl->Move(0, 0, 0);
@@ -89,7 +89,7 @@ void InputSystem::Accel(bool state) {
 
 void InputSystem::Brake(bool state) {
     handBrake = state ? 1 : 0;
-    if (GameMgr::Instance) GameMgr::Instance->SetCarRearLight(state);
+    GameMgr::Get().SetCarRearLight(state);
 }
 
 void InputSystem::Throttle() {

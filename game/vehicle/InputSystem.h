@@ -10,6 +10,8 @@
 //   all, and the steering then keeps its last value.
 // - Held buttons stay held until their release arrives; pausing does not clear them.
 // - Nothing here runs until the race controller hands over `lineCarControl`.
+// - The wheel and the three layout groups are optional: a scene without one shows nothing for that
+//   layout, and the wheel layout then keeps the last steering value.
 
 #include <functional>
 
@@ -42,10 +44,10 @@ public:
     float steerInput = 0;                        // -1 full left .. 1 full right
     int handBrake = 0;                           // brake: 1 held, 0 released
     bool reversing = false;                      // Throttle gives -1; nothing in the game sets it
-    SteeringWheel* steeringWheel = nullptr;      // the wheel widget; set in the scene
-    engine::GameObject* wControll = nullptr;     // wheel layout group; set in the scene
-    engine::GameObject* aControll = nullptr;     // arrow layout group; set in the scene
-    engine::GameObject* gControll = nullptr;     // tilt layout group; set in the scene
+    SteeringWheel* steeringWheel = nullptr;      // the wheel widget; set in the scene, optional
+    engine::GameObject* wControll = nullptr;     // wheel layout group; set in the scene, optional
+    engine::GameObject* aControll = nullptr;     // arrow layout group; set in the scene, optional
+    engine::GameObject* gControll = nullptr;     // tilt layout group; set in the scene, optional
     bool sWheelControl = false;                  // wheel layout active
     bool arrowInput = false;                     // arrow layout active
     bool accelInput = false;                     // tilt layout active

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Random.h"
 #include "game/progress/PrefsStore.h"
 #include "game/progress/Set.h"
 #include "game/vehicle/LineCarControl.h"
 
 void LineCarAudio::Awake() {
+    CD_WIRED(source, "LineCarAudio",
+             "add an AudioSource to the car model and set it where the model is built");
     lineCarControl = gameObject().GetComponent<LineCarControl>();
-    if (!source) return;
     source->clip = m_AudioClip;
     source->volume = 1;
     source->loop = true;
@@ -23,13 +25,13 @@ void LineCarAudio::Awake() {
 }
 
 void LineCarAudio::Update() {
-    if (!lineCarControl || !source) return;
+    if (!lineCarControl) return;
     pitch = std::min(LineCarControl::ULerp(pitchMin, pitchMax, lineCarControl->Revs), pitchMax);
     source->pitch = p + highPitchMultiplier * (pitch * pitchMultiplier);
 }
 
 engine::Routine LineCarAudio::Chanage() {
-    if (source) source->volume = 0.7f;
+    source->volume = 0.7f;
     co_await engine::WaitSeconds(0.3f);
-    if (source) source->volume = 1;
+    source->volume = 1;
 }

@@ -14,7 +14,7 @@ class LineCarControl;
 class LineCarAudio : public engine::Behaviour {
 public:
     std::shared_ptr<engine::AudioClip> m_AudioClip;  // the engine loop; set on the model
-    engine::AudioSource* source = nullptr;           // plays it; set on the model
+    engine::AudioSource* source = nullptr;           // plays it; set on the model, required
     float pitchMultiplier = 1;                       // scale of the revs pitch
     float pitchMin = 1;                              // pitch at zero revs
     float pitchMax = 2;                              // pitch at full revs, and its upper limit

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameMgr.h"
 #include "game/core/ResManager.h"
+#include "game/core/Tags.h"
 #include "game/progress/Map.h"
 #include "game/progress/MapManager.h"
 #include "game/vehicle/LineCarAudio.h"
@@ -255,9 +256,9 @@ void LineCarControl::SetPointerAngle() {
 void LineCarControl::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider) return;
     engine::GameObject& other = collision.collider->gameObject();
-    if (other.CompareTag("AI"))
+    if (other.CompareTag(kTagAI))
         TouchTraffic(other);
-    else if (other.CompareTag("Wall"))
+    else if (other.CompareTag(kTagWall))
         TouchWall();
 }
 
@@ -294,7 +295,7 @@ void LineCarControl::EndRun(engine::GameObject* trafficCar) {
 }
 
 void LineCarControl::OnCollisionStay(const engine::Collision& collision) {
-    if (!collision.collider || !collision.collider->gameObject().CompareTag("Wall")) return;
+    if (!collision.collider || !collision.collider->gameObject().CompareTag(kTagWall)) return;
     const float dt = engine::Time::deltaTime();
     if (speed > 0) {
         // One scrape sound per 10 units driven along the wall.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "game/core/ResManager.h"
 #include "game/progress/SetManager.h"
 #include "game/vehicle/MusicName.h"
@@ -16,11 +15,10 @@ void SoundManager::Awake() {
     musicAudioCSource->loop = true;
     btnAudioSource->loop = false;
     btnAudioSource->volume = 1;
-    if (SetManager* settings = SetManager::Instance) {
-        settings->audioList.emplace_back(btnAudioSource);
-        settings->audioList.emplace_back(musicAudioCSource);
-        mute = settings->SoundMute();
-    }
+    SetManager& settings = SetManager::Get();
+    settings.audioList.emplace_back(btnAudioSource);
+    settings.audioList.emplace_back(musicAudioCSource);
+    mute = settings.SoundMute();
     if (mute) StopBGM();
     PlayBGM(MusicName::BGMName);
 }
@@ -30,11 +28,7 @@ void SoundManager::OnDestroy() {
 }
 
 std::shared_ptr<engine::AudioClip> SoundManager::LoadClip(std::string_view name) const {
-    std::shared_ptr<engine::AudioClip> clip;
-    if (ResManager::Instance)
-        clip = ResManager::Instance->LoadAsset<engine::AudioClip>(ResDir + std::string(name));
-    if (!clip) engine::Log::Error("sound", "路径存在错误");
-    return clip;
+    return ResManager::Get().LoadAsset<engine::AudioClip>(ResDir + std::string(name));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,8 @@
 // - `mute` is a copy of the sound setting taken at creation; later changes of the setting silence
 //   the registered sources (SetManager) but do not change this copy, so music and effects follow
 //   the copy until the scene is loaded again. Players rely on that: it is kept.
-// - A name that does not resolve to a clip logs "路径存在错误" under "sound" and plays nothing.
+// - A name that does not resolve to a clip plays nothing (the music keeps its clip). The resource
+//   cache logs the path error, "路径存在错误" with the path, once per path.
 
 #include <memory>
 #include <string>
@@ -49,6 +50,6 @@ public:
     void OnDestroy() override;
 
 private:
-    // The clip at ResDir + name, or null after logging the error line.
+    // The clip at ResDir + name, or null (the resource cache has logged why).
     std::shared_ptr<engine::AudioClip> LoadClip(std::string_view name) const;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
@@ -10,8 +11,11 @@
 
 using engine::Mathf;
 
+void SteeringWheel::Awake() {
+    CD_WIRED(UI_Element, "SteeringWheel", "set it to the wheel picture where the race controls are built");
+}
+
 void SteeringWheel::Start() {
-    if (!UI_Element) return;
     engine::GameObject& widget = UI_Element->gameObject();
     rectT = widget.GetComponent<engine::RectTransform>();
     WheelPointerRelay* relay = widget.GetComponent<WheelPointerRelay>();
@@ -62,5 +66,5 @@ void SteeringWheel::Update() {
         else
             wheelAngle += d;
     }
-    if (UI_Element) UI_Element->transform().localRotation = engine::Quaternion::Euler(0, 0, -wheelAngle);
+    UI_Element->transform().localRotation = engine::Quaternion::Euler(0, 0, -wheelAngle);
 }

@@ -16,7 +16,7 @@ class SteeringWheel : public engine::Behaviour {
 public:
     static constexpr float kDeadZone = 20;  // canvas units around the centre where drags do not turn
 
-    engine::Graphic* UI_Element = nullptr;   // the wheel picture; set in the scene
+    engine::Graphic* UI_Element = nullptr;   // the wheel picture; set in the scene, required
     engine::RectTransform* rectT = nullptr;  // UI_Element's rectangle, found before the first frame
     engine::Vector2 centerPoint;             // the wheel's centre, canvas units
     float maximumSteeringAngle = 200;        // degrees of wheel turn at full lock
@@ -35,6 +35,7 @@ public:
     void DragEvent(const engine::PointerEventData& e);
     void ReleaseEvent(const engine::PointerEventData& e);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -1,6 +1,7 @@
 #include "game/world/AIBackTrigger.h"
 
 #include "engine/physics/Collider.h"
+#include "game/core/Tags.h"
 #include "game/world/CarAI.h"
 
 void AIBackTrigger::Awake() {
@@ -8,9 +9,9 @@ void AIBackTrigger::Awake() {
 }
 
 void AIBackTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (carAI && other.gameObject().CompareTag("Player")) carAI->RedLight(true);
+    if (carAI && other.gameObject().CompareTag(kTagPlayer)) carAI->RedLight(true);
 }
 
 void AIBackTrigger::OnTriggerExit(engine::Collider& other) {
-    if (carAI && other.gameObject().CompareTag("Player")) carAI->RedLight(false);
+    if (carAI && other.gameObject().CompareTag(kTagPlayer)) carAI->RedLight(false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Tags.h"
 #include "game/world/CarAI.h"
 
 void AIFrontTrigger::Awake() {
@@ -10,6 +11,6 @@ void AIFrontTrigger::Awake() {
 
 void AIFrontTrigger::OnTriggerStay(engine::Collider& other) {
     if (!carAI) return;
-    if (other.gameObject().CompareTag("AI") || other.gameObject().CompareTag("Player"))
+    if (other.gameObject().CompareTag(kTagAI) || other.gameObject().CompareTag(kTagPlayer))
         carAI->speed -= 4 * engine::Time::deltaTime();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Tags.h"
 #include "game/world/CarAI.h"
 
 void AISpeedTtigger::Awake() {
@@ -10,5 +11,5 @@ void AISpeedTtigger::Awake() {
 
 void AISpeedTtigger::OnTriggerStay(engine::Collider& other) {
     if (!carAI) return;
-    if (other.gameObject().CompareTag("AI")) carAI->speed += 4 * engine::Time::deltaTime();
+    if (other.gameObject().CompareTag(kTagAI)) carAI->speed += 4 * engine::Time::deltaTime();
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameMgr.h"
+#include "game/core/Tags.h"
 #include "game/progress/Map.h"
 #include "game/progress/MapManager.h"
 #include "game/world/RoadSetting.h"
@@ -133,7 +134,7 @@ void CarAI::RayHit() {
 }
 
 void CarAI::OnCollisionEnter(const engine::Collision& collision) {
-    if (!collision.collider || !collision.collider->gameObject().CompareTag("Player")) return;
+    if (!collision.collider || !collision.collider->gameObject().CompareTag(kTagPlayer)) return;
     // The body is kinematic: this velocity does not move it.
     if (rig) rig->velocity = Vector3(0, 0, 15);
 }

@@ -11,7 +11,7 @@ void CoinsJump::Awake() {
 }
 
 void CoinsJump::Update() {
-    engine::Log::Info("game", "跳动");
+    engine::Log::Info("game", "跳动 (the coins bounce)");
     timer += engine::Time::deltaTime();
     if (rect) rect->anchoredPosition = engine::Vector2(pos.x, pos.y + 20 * ac.Evaluate(timer));
 }

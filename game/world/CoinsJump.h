@@ -1,7 +1,7 @@
 #pragma once
 // Makes its widget bob: each frame the widget sits 20 canvas units times the curve's value above
 // where it was at creation. The timer never resets; repetition comes from the curve's wrap mode.
-// Writes the debug line "跳动" every frame.
+// Writes the debug line "跳动 (the coins bounce)" every frame.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector3.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameMgr.h"
+#include "game/core/Tags.h"
 #include "game/world/CarAI.h"
 #include "game/world/PoolW.h"
 
@@ -32,13 +33,13 @@ void SpawnCar::Spawn() {
 }
 
 void SpawnCar::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("AI")) return;
+    if (!other.gameObject().CompareTag(kTagAI)) return;
     can = false;
     aiList.push_back(&other.gameObject());
 }
 
 void SpawnCar::OnTriggerExit(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("AI")) return;
+    if (!other.gameObject().CompareTag(kTagAI)) return;
     auto it = std::find(aiList.begin(), aiList.end(), &other.gameObject());
     if (it != aiList.end()) aiList.erase(it);
     if (aiList.empty()) {

@@ -1,10 +1,11 @@
 #include "game/world/TriggerHideCar.h"
 
 #include "engine/physics/Collider.h"
+#include "game/core/Tags.h"
 #include "game/world/PoolW.h"
 
 void TriggerHideCar::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& go = other.gameObject();
-    if (go.CompareTag("AI") && PoolW::Instance) PoolW::Instance->HideAICar(&go);
-    if (go.CompareTag("AddTime")) go.SetActive(false);
+    if (go.CompareTag(kTagAI) && PoolW::Instance) PoolW::Instance->HideAICar(&go);
+    if (go.CompareTag(kTagAddTime)) go.SetActive(false);
 }

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameMgr.h"
 #include "game/core/ResManager.h"
+#include "game/core/Tags.h"
 
 void TriggerScore::Awake() {
     if (!audioSource) audioSource = gameObject().GetComponent<engine::AudioSource>();
@@ -16,7 +17,7 @@ void TriggerScore::Start() {
 
 void TriggerScore::OnTriggerExit(engine::Collider& other) {
     GameMgr* gm = GameMgr::Instance;
-    if (!gm || !other.gameObject().CompareTag("AI")) return;
+    if (!gm || !other.gameObject().CompareTag(kTagAI)) return;
     if (gm->currentSpeed < kNearMissKmh || gm->over) return;
     gm->score += 5;
     gm->coins += 14;

@@ -2,10 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/core/Tags.h"
 
 bool TriggerStar::Scrapes(const engine::Collider& other) {
     const engine::GameObject& o = other.gameObject();
-    return o.CompareTag("AI") || o.CompareTag("Wall") || o.CompareTag("Police");
+    return o.CompareTag(kTagAI) || o.CompareTag(kTagWall) || o.CompareTag(kTagPolice);
 }
 
 void TriggerStar::Start() {

@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameMgr.h"
+#include "game/core/Tags.h"
 #include "game/progress/Map.h"
 #include "game/progress/MapManager.h"
 #include "game/vehicle/LineCarAudio.h"
@@ -55,7 +56,7 @@ bool TriggerStarFont::Check(engine::GameObject* go) const {
 }
 
 void TriggerStarFont::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("AI")) return;
+    if (!other.gameObject().CompareTag(kTagAI)) return;
     engine::GameObject* car = &other.gameObject();
     cars.push_back(car);
 
@@ -76,7 +77,7 @@ void TriggerStarFont::OnTriggerEnter(engine::Collider& other) {
 }
 
 void TriggerStarFont::OnTriggerExit(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("AI")) return;
+    if (!other.gameObject().CompareTag(kTagAI)) return;
     auto it = std::find(cars.begin(), cars.end(), &other.gameObject());
     if (it != cars.end()) cars.erase(it);
 }

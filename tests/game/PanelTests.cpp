@@ -1,11 +1,14 @@
 // Screens: the panel base's instance and visibility, every RegisterBtn form, the message window's
-// animation, and the pointer relay.
+// animation, the pointer relay, and the wiring checks of the race's screens.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/race/RaceScreens.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,9 +16,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "game/core/UIGameStart.h"
 #include "game/ui/EventTriggerListener.h"
+#include "game/ui/GameInfoView.h"
+#include "game/ui/GameView.h"
 #include "game/ui/MessageWindow.h"
+#include "game/ui/OverView.h"
 #include "game/ui/PanelBase.h"
+#include "game/ui/PauseView.h"
+#include "game/vehicle/SteeringWheel.h"
 #include "tests/game/GameFixture.h"
 
 using engine::UiDriver;
@@ -252,6 +261,58 @@ TEST_F(PanelTest, TriggerListenerRelaysPointerEventsAndSkipsEmptyCallbacks) {
     got.clear();
     ASSERT_TRUE(UiDriver::Click("pad"));
     EXPECT_EQ(got, (std::vector<std::string>{"down:pad", "up", "click:pad"}));
+}
+
+// ---- Wiring ------------------------------------------------------------------------------------
+
+// The race's real screens, with widgets taken away after they are built and before they wake.
+class ScreenWiringTest : public GameFixture {
+protected:
+    template <class T>
+    static T* On(const char* object) {
+        return engine::Engine::Get().FindObject(object)->GetComponent<T>();
+    }
+    static void BuildWithout(const std::function<void()>& unwire) {
+        engine::BuildScope scope;
+        content::BuildRaceScreens();
+        unwire();
+    }
+};
+
+TEST_F(ScreenWiringTest, AScreenWithoutARequiredWidgetStopsAndNamesTheWidgetAndTheFix) {
+    const struct {
+        const char* message;
+        std::function<void()> unwire;
+    } cases[] = {
+        {"PauseView.dropCamera is not wired: set it where the pause screen is built",
+         [] { On<PauseView>("PauseCanvas")->dropCamera = nullptr; }},
+        {"OverView.btnClose is not wired: set it where the results screen is built",
+         [] { On<OverView>("OverCanvas")->btnClose = nullptr; }},
+        {"GameView.imgFull is not wired: set it where the race controls are built",
+         [] { On<GameView>("HUD")->imgFull = nullptr; }},
+        {"GameInfoView.txtTime is not wired: set it where the race figures are built",
+         [] { On<GameInfoView>("HUD")->txtTime = nullptr; }},
+        {"UIGameStart.g2 is not wired: set it where the countdown is built",
+         [] { On<UIGameStart>("Countdown")->g2 = nullptr; }},
+        {"SteeringWheel.UI_Element is not wired: set it to the wheel picture",
+         [] { On<SteeringWheel>("SteeringWheel")->UI_Element = nullptr; }},
+    };
+    for (const auto& c : cases) EXPECT_DEATH(BuildWithout(c.unwire), c.message);
+}
+
+TEST_F(ScreenWiringTest, ThePauseScreensOptionalWidgetsMayBeLeftOut) {
+    StartGame();  // the managers the pause screen reads
+    BuildWithout([] {
+        PauseView* pause = On<PauseView>("PauseCanvas");
+        pause->btnRank = pause->btnLevel = nullptr;
+        pause->imgSound = pause->imgMirrors = nullptr;
+    });
+    PauseView* pause = PauseView::Instance;
+    ASSERT_NE(pause, nullptr);
+    pause->ShowPanel();
+    EXPECT_TRUE(pause->IsShown());
+    pause->OnBtnSoundClick();
+    EXPECT_EQ(pause->txtSound->text, "Off");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// Start-up: the managers, the start scene loaded twice, the asset cache and the single-instance forms.
+// Start-up: the managers, the start scene loaded twice, the asset cache and the guarded manager access.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -14,7 +17,6 @@
 #include "game/core/GameR.h"
 #include "game/core/LoadLevelUnDestroy.h"
 #include "game/core/ResManager.h"
-#include "game/core/Single.h"
 #include "game/progress/MapManager.h"
 #include "game/progress/PlayerManager.h"
 #include "game/progress/SetManager.h"
@@ -112,8 +114,20 @@ TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {
     EXPECT_NE(res.LoadAsset("Thing"), nullptr);
     EXPECT_EQ(runs, 2);
 
+    EXPECT_EQ(res.LoadAsset("Missing"), nullptr);
     res.UnLoadAll();
     EXPECT_TRUE(res.loadedAssetDict.empty());
+    EXPECT_EQ(res.LoadAsset("Missing"), nullptr);  // asked again once the cache has forgotten it
+
+    // Each bad path is said once, naming it; nothing else is said.
+    std::vector<std::string> errors;
+    for (const engine::LogLine& line : logged)
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.tag + ": " + line.message);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"resources: 路径存在错误 (path error): no resource at \"Nowhere\"",
+                                        "resources: 路径存在错误 (path error): the resource at \"Thing\" is "
+                                        "not the kind of asset asked for",
+                                        "resources: 路径存在错误 (path error): no resource at \"Missing\""}));
 }
 
 TEST_F(StartupTest, LoadLevelUnDestroyKeepsTheFirstAndDestroysCopies) {
@@ -131,29 +145,21 @@ TEST_F(StartupTest, LoadLevelUnDestroyKeepsTheFirstAndDestroysCopies) {
     EXPECT_EQ(keepers, 1);
 }
 
-namespace {
-struct Counter {
-    int value = 0;
-};
-class Screenish : public SingleMono<Screenish> {};
-}  // namespace
+TEST_F(StartupTest, ReachingAManagerBeforeStartUpStopsAndNamesWhoCreatesIt) {
+    const struct {
+        const char* manager;
+        void (*get)();
+    } cases[] = {{"CarManager", [] { (void)CarManager::Get(); }},
+                 {"PlayerManager", [] { (void)PlayerManager::Get(); }},
+                 {"SetManager", [] { (void)SetManager::Get(); }},
+                 {"MapManager", [] { (void)MapManager::Get(); }},
+                 {"GameMgr", [] { (void)GameMgr::Get(); }},
+                 {"ResManager", [] { (void)ResManager::Get(); }}};
+    for (const auto& c : cases)
+        EXPECT_DEATH(c.get(),
+                     std::string(c.manager) + " is not created: the start scene's GameContext creates it")
+            << c.manager;
 
-TEST_F(StartupTest, SingleInstanceHolders) {
-    Counter* a = Single<Counter>::Instance();
-    a->value = 7;
-    EXPECT_EQ(Single<Counter>::Instance(), a);
-    ProcessScope::Reset();
-    EXPECT_EQ(Single<Counter>::Instance()->value, 0);
-
-    engine::GameObject* one = engine::GameObject::Create("one");
-    auto* first = one->AddComponent<Screenish>();
-    EXPECT_EQ(Screenish::Instance(), first);
-    auto* second = engine::GameObject::Create("two")->AddComponent<Screenish>();
-    EXPECT_EQ(Screenish::Instance(), second);
-    engine::Destroy(one);
-    Frames(1);
-    EXPECT_EQ(Screenish::Instance(), second);
-    engine::Destroy(&second->gameObject());
-    Frames(1);
-    EXPECT_EQ(Screenish::Instance(), nullptr);
+    StartGame();
+    EXPECT_EQ(&GameMgr::Get(), GameMgr::Instance);
 }

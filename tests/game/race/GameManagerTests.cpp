@@ -21,11 +21,12 @@ TEST_F(GameManagerTest, EachBreakRecordsItsStateLogsAndRunsItsContinuationOnce) 
         Break call;
         GameStateRyx state;
         const char* line;
-    } cases[] = {{GameManager::LoadGame, GameStateRyx::GAMEPLAY, "Ryx++LoadGame"},
-                 {GameManager::GamePause, GameStateRyx::PAUSE, "Ryx++GamePause"},
-                 {GameManager::GameOver, GameStateRyx::GAMEOVER, "Ryx++GameOver"},
-                 {GameManager::ExitMenu, GameStateRyx::MENU, "Ryx++ExitMenu"},
-                 {GameManager::ExitGame, GameStateRyx::EXIT, "Ryx++ExitGame"}};
+    } cases[] = {
+        {GameManager::LoadGame, GameStateRyx::GAMEPLAY, "Ryx++LoadGame (host: a race is starting)"},
+        {GameManager::GamePause, GameStateRyx::PAUSE, "Ryx++GamePause (host: the race is paused)"},
+        {GameManager::GameOver, GameStateRyx::GAMEOVER, "Ryx++GameOver (host: a crash ended the run)"},
+        {GameManager::ExitMenu, GameStateRyx::MENU, "Ryx++ExitMenu (host: back to the menu)"},
+        {GameManager::ExitGame, GameStateRyx::EXIT, "Ryx++ExitGame (host: the game is closing)"}};
     for (const auto& c : cases) {
         GameManager::SetGameState(GameStateRyx::NONE);
         int runs = 0;
@@ -46,7 +47,7 @@ TEST_F(GameManagerTest, GameStartRecordsTheMenu) {
     GameManager::SetGameState(GameStateRyx::GAMEOVER);
     GameManager::GameStart();
     EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
-    EXPECT_TRUE(HasLog("game", "Ryx++GameStart"));
+    EXPECT_TRUE(HasLog("game", "Ryx++GameStart (host: the main menu is showing)"));
 }
 
 TEST_F(GameManagerTest, LoadGameAlsoHidesTheBanner) {
@@ -62,7 +63,7 @@ TEST_F(GameManagerTest, AnEmptyContinuationIsSkipped) {
 
 TEST_F(GameManagerTest, FreeCoinsAsksTheAdvertFacadeWhichHasNoVideo) {
     GameManager::GetFreeCoint();
-    EXPECT_TRUE(HasLog("game", "Ryx++GetFreeCoint"));
+    EXPECT_TRUE(HasLog("game", "Ryx++GetFreeCoint (host: a rewarded video for free coins)"));
     EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is available in this build"));
 }
 

@@ -186,7 +186,7 @@ TEST_F(HudTest, PauseButtonHidesTheControlsSilencesEverythingAndOpensThePauseScr
     EXPECT_FALSE(SoundManager::Instance->btnAudioSource->enabled());
     EXPECT_FALSE(SoundManager::Instance->musicAudioCSource->enabled());
     EXPECT_EQ(GameR::gameState, GameStateRyx::PAUSE);
-    EXPECT_TRUE(HasLog("game", "Ryx++GamePause"));
+    EXPECT_TRUE(HasLog("game", "Ryx++GamePause (host: the race is paused)"));
     EXPECT_TRUE(PauseView::Instance->IsShown());
     EXPECT_EQ(engine::Time::timeScale(), 0);
 }

@@ -212,7 +212,7 @@ TEST_F(PauseTest, QuitGoesToTheGarageThroughTheHostFacadeAtOnce) {
     Pause();
     ASSERT_TRUE(UiDriver::Click("btnQuit"));
     EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
-    EXPECT_TRUE(HasLog("game", "Ryx++ExitMenu"));
+    EXPECT_TRUE(HasLog("game", "Ryx++ExitMenu (host: back to the menu)"));
     EXPECT_TRUE(SoundManager::Instance->musicAudioCSource->enabled());
     engine->Frame(0.02f);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garage");

@@ -31,11 +31,12 @@ protected:
         return at;
     }
 
-    int PathErrors() const {
+    // Error lines of the resource cache that name `path`.
+    int PathErrors(const std::string& path) const {
         int n = 0;
         for (auto& line : logged)
-            n += line.level == engine::LogLevel::Error && line.tag == "sound" &&
-                 line.message == "路径存在错误";
+            n += line.level == engine::LogLevel::Error && line.tag == "resources" &&
+                 line.message.find("\"" + path + "\"") != std::string::npos;
         return n;
     }
 };
@@ -81,7 +82,7 @@ TEST_F(SoundTest, ANewEffectCutsOffTheLastWhilePositionedEffectsOverlap) {
     EXPECT_TRUE(OneShots().empty());  // gone once the 0.4 s clip has played
 }
 
-TEST_F(SoundTest, ANameThatIsNoClipLogsThePathErrorAndPlaysNothing) {
+TEST_F(SoundTest, ANameThatIsNoClipPlaysNothingAndItsPathIsLoggedOnce) {
     SoundManager* sound = MakeSound();
     sound->PlayAudio("click");
     sound->PlayAudio("nothing");
@@ -92,7 +93,8 @@ TEST_F(SoundTest, ANameThatIsNoClipLogsThePathErrorAndPlaysNothing) {
     sound->PlayBGM("nothing");
     EXPECT_EQ(sound->musicAudioCSource->clip->name, "BGM0");  // the old clip stays and plays
     EXPECT_TRUE(sound->isBGMPlaying());
-    EXPECT_EQ(PathErrors(), 3);
+    EXPECT_EQ(PathErrors("Audio/nothing"), 1);
+    EXPECT_EQ(Count(engine::LogLevel::Error), 1);  // the sound service adds no line of its own
 }
 
 TEST_F(SoundTest, StartingMutedPlaysNoMusicAndNoEffectsAndTheEngineStartsMuted) {

@@ -232,8 +232,17 @@ protected:
         engine::BuildScope scope;
         engine::GameObject* screen = engine::GameObject::Create("Info");
         info = screen->AddComponent<GameInfoView>();
-        info->imgTimeBg =
-            engine::GameObject::Create("imgTimeBg", &screen->transform())->AddComponent<engine::Image>();
+        // The screen needs all its widgets wired; only the time background matters here.
+        auto widget = [screen](const char* name) {
+            return engine::GameObject::Create(name, &screen->transform());
+        };
+        info->UIRoot = widget("Root");
+        for (engine::Text** text : {&info->txtCurrentSpeed, &info->txtHighSpeed, &info->txtScore,
+                                    &info->txtPassScore, &info->txtCurrentGear, &info->txtTime})
+            *text = widget("Text")->AddComponent<engine::Text>();
+        for (engine::Image** image : {&info->imgIndic, &info->imgHighSpeed, &info->imgTime})
+            *image = widget("Image")->AddComponent<engine::Image>();
+        info->imgTimeBg = widget("imgTimeBg")->AddComponent<engine::Image>();
         car = MakePlayer({0, 0, 100}, {.frontVolume = false});
     }
 
@@ -377,7 +386,7 @@ TEST_F(TriggerTest, TheBobbingWidgetRidesTheCurveAboveWhereItStartedAndLogsEvery
     EXPECT_NEAR(jump->rect->anchoredPosition.y, 100 + 20 * 0.4f, 1e-3);
     int lines = 0;
     for (size_t i = before; i < logged.size(); ++i)
-        lines += logged[i].tag == "game" && logged[i].message == "跳动" &&
+        lines += logged[i].tag == "game" && logged[i].message == "跳动 (the coins bounce)" &&
                  logged[i].level == engine::LogLevel::Log;
     EXPECT_EQ(lines, 40);
 }

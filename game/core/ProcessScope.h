@@ -3,7 +3,6 @@
 // them when it ends, last created first, before the saved data closes; each manager's destructor
 // clears its `Instance`. Other statics register their own resets (engine/core/StaticReset.h).
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,13 +17,9 @@ public:
         return raw;
     }
 
-    // Runs `reset` on the next Reset (generic holders register here when they first create).
-    static void AtReset(std::function<void()> reset) { Resetters().push_back(std::move(reset)); }
-
-    // Destroys the managers, last created first, then runs the AtReset list.
+    // Destroys the managers, last created first.
     static void Reset();
 
 private:
     static std::vector<std::shared_ptr<void>>& Owned();
-    static std::vector<std::function<void()>>& Resetters();
 };

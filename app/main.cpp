@@ -40,7 +40,7 @@ bool HasDisplay() {
 int RunHeadless(const Options& options) {
     std::filesystem::path dir = options.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : options.dataDir;
     engine::Engine engine;
-    engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
+    engine::PlayerPrefs::Install(engine::KeyValueStore::OpenIn(dir));
     engine.AddSystem(std::make_unique<engine::EventSystem>());
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     // Headless runs are silent by design: sounds play on the null device, so they still end.
@@ -81,7 +81,7 @@ int RunWindowed(const Options& options) {
     {
         engine::Engine engine;
         window->Resized();
-        engine::PlayerPrefs::Install(engine::KeyValueStore::Open(dir / engine::KeyValueStore::kFileName));
+        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenIn(dir));
         // The input back end is the one event pump, ahead of the widgets so a press is routed
         // in the frame it arrives.
         engine.AddSystem(std::make_unique<engine::SdlInputBackend>());

@@ -221,7 +221,7 @@ std::string PasswdHome() {
 KeyValueStore::KeyValueStore(fs::path file, sqlite3* connection) : path(std::move(file)), db(connection) {}
 
 KeyValueStore::~KeyValueStore() {
-    if (db && !RetryPending()) {
+    if (db && !RetryPending(true)) {
         const std::string what = unsavedClear ? "deleting all values"
                                               : std::to_string(pending.size()) + " changes (first: " +
                                                     Quoted(pending.begin()->first) + ")";
@@ -320,6 +320,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, int 
     // into the very file that is about to be kept aside with its original bytes.
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(connection, busyWaitMs);
+    store->busyWaitMs = busyWaitMs;
     if (sqlite3_db_readonly(connection, "main") == 1) return fail(SQLITE_READONLY, "it is read-only");
 
     const Rows integrity = Query(connection, "PRAGMA integrity_check");
@@ -800,18 +801,18 @@ bool KeyValueStore::Exec(const char* sql) {
 
 // ---- Failed writes -----------------------------------------------------------------------------
 
-bool KeyValueStore::RetryPending() {
+bool KeyValueStore::RetryPending(bool lastChance) {
     if (!unsavedClear && pending.empty()) return true;
-    if (unsavedClear) {
-        if (!SyncAll()) return false;
-    }
-    while (!pending.empty()) {
+    sqlite3_busy_timeout(db, lastChance ? busyWaitMs : std::min(busyWaitMs, kRetryWaitMs));
+    bool saved = !unsavedClear || SyncAll();
+    while (saved && !pending.empty()) {
         const auto first = pending.begin();
-        if (!Replay(first->first, first->second)) return false;
-        pending.erase(first);
+        saved = Replay(first->first, first->second);
+        if (saved) pending.erase(first);
     }
-    Recovered();
-    return true;
+    sqlite3_busy_timeout(db, busyWaitMs);
+    if (saved) Recovered();
+    return saved;
 }
 
 bool KeyValueStore::Replay(const std::string& key, const Pending& change) {

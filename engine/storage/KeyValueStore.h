@@ -55,6 +55,9 @@ public:
     // How long a write waits for another process's lock before it counts as failed: long enough for
     // another game's commit or a tool's quick look, short enough to stay a hitch.
     static constexpr int kBusyWaitMs = 2000;
+    // How long a retry waits while earlier writes are known to be failing: the game goes on and tries
+    // again at the next write. Closing waits the full kBusyWaitMs once more, as the last chance.
+    static constexpr int kRetryWaitMs = 100;
 
     // Opening. Both always return a usable store. Open() creates missing parent directories;
     // `busyWaitMs` is for tests that hold locks on purpose.
@@ -171,7 +174,7 @@ private:
     bool Exec(const char* sql);
 
     // Failure bookkeeping.
-    bool RetryPending();  // true when nothing is pending any more
+    bool RetryPending(bool lastChance = false);  // true when nothing is pending any more
     bool Replay(const std::string& key, const Pending& change);
     void Queue(const std::string& key, Pending change);
     void Failed(std::string_view what);
@@ -179,6 +182,7 @@ private:
 
     std::filesystem::path path;                        // the database file; empty in memory
     sqlite3* db = nullptr;                             // null for an in-memory store
+    int busyWaitMs = kBusyWaitMs;                      // how long a first attempt waits for a lock
     sqlite3_stmt* upsert = nullptr;                    // ?1 key, ?2 value
     sqlite3_stmt* erase = nullptr;                     // ?1 key
     sqlite3_stmt* eraseAll = nullptr;                  // no parameters

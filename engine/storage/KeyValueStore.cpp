@@ -34,29 +34,29 @@ constexpr const char* kNoFolder = "no folder for saved games was found";
 
 // The stored value as a counter (?3 is the caller's value for a missing key, already at least 0) and
 // as a plain int; a row the mirror would not load counts as missing, so the file and memory agree.
-#define CD_STORED_INT \
+#define STORED_INT_SQL \
     "(CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 THEN ?3 ELSE value END)"
-#define CD_COUNTER "max(" CD_STORED_INT ", 0)"
-#define CD_SATURATED(x) "min(max(" x ", 0), 2147483647)"
+#define COUNTER_SQL "max(" STORED_INT_SQL ", 0)"
+#define SATURATED_SQL(x) "min(max(" x ", 0), 2147483647)"
 
 // Each one statement, so the read and the write happen under one write lock.
 constexpr const char* kAddSql =
-    "INSERT INTO kv(key, value) VALUES(?1, " CD_SATURATED("?3 + ?2") ") "
-    "ON CONFLICT(key) DO UPDATE SET value = " CD_SATURATED(CD_COUNTER " + ?2") " RETURNING value";
+    "INSERT INTO kv(key, value) VALUES(?1, " SATURATED_SQL("?3 + ?2") ") "
+    "ON CONFLICT(key) DO UPDATE SET value = " SATURATED_SQL(COUNTER_SQL " + ?2") " RETURNING value";
 // SELECT ... WHERE offers a row only when there is a balance to take from: the default's, or the
 // stored one's, which the conflict clause then checks.
 constexpr const char* kTakeSql =
-    "INSERT INTO kv(key, value) SELECT ?1, " CD_SATURATED("?3 - ?2") " "
+    "INSERT INTO kv(key, value) SELECT ?1, " SATURATED_SQL("?3 - ?2") " "
     "WHERE ?3 >= ?2 OR EXISTS (SELECT 1 FROM kv WHERE key = ?1) "
-    "ON CONFLICT(key) DO UPDATE SET value = " CD_SATURATED(CD_COUNTER " - ?2") " WHERE " CD_COUNTER " >= ?2 "
+    "ON CONFLICT(key) DO UPDATE SET value = " SATURATED_SQL(COUNTER_SQL " - ?2") " WHERE " COUNTER_SQL " >= ?2 "
     "RETURNING value";
 constexpr const char* kRaiseSql =
     "INSERT INTO kv(key, value) SELECT ?1, ?2 WHERE ?2 > ?3 OR EXISTS (SELECT 1 FROM kv WHERE key = ?1) "
-    "ON CONFLICT(key) DO UPDATE SET value = ?2 WHERE " CD_STORED_INT " < ?2 RETURNING value";
+    "ON CONFLICT(key) DO UPDATE SET value = ?2 WHERE " STORED_INT_SQL " < ?2 RETURNING value";
 
-#undef CD_SATURATED
-#undef CD_COUNTER
-#undef CD_STORED_INT
+#undef SATURATED_SQL
+#undef COUNTER_SQL
+#undef STORED_INT_SQL
 
 std::string QuotedPath(const fs::path& path) {
     return "'" + path.string() + "'";

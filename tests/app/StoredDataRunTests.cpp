@@ -250,7 +250,7 @@ TEST(StoredDataRunTest, AFullDiskLeavesTheSavedGameAsItWas) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountLines(r.err, "error"), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "memory only this session"), 1) << r.err;
-    EXPECT_EQ(ReadFile(file), before.at("")) << "the store changed";
+    EXPECT_TRUE(ReadFile(file) == before.at("")) << "the store changed";
     EXPECT_TRUE(engine::storage_test::KeptAside(file).empty());
     disk.Empty();
     EXPECT_EQ(Stored(data, "STR_COINS"), saved);
@@ -265,8 +265,8 @@ TEST(StoredDataRunTest, AFullDiskLeavesTheSavedGameAsItWas) {
     EXPECT_EQ(CountLines(r.err, "error [storage] could not add to 'STR_COINS'"), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "error [storage] closing"), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "error"), 2) << r.err;
-    EXPECT_EQ(ReadFile(file), before.at("")) << "the store changed";
-    EXPECT_EQ(ReadFile(data / "prefs.db-wal"), before.at("-wal")) << "the -wal changed";
+    EXPECT_TRUE(ReadFile(file) == before.at("")) << "the store changed";
+    EXPECT_TRUE(ReadFile(data / "prefs.db-wal") == before.at("-wal")) << "the -wal changed";
     EXPECT_TRUE(engine::storage_test::KeptAside(file).empty());
     disk.Empty();
     EXPECT_EQ(Stored(data, "STR_COINS"), saved);

@@ -18,6 +18,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/OtherUser.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
 #include "tests/engine/storage/StoreFiles.h"
@@ -263,22 +264,27 @@ const UnusablePlaceCase kUnusablePlaces[] = {
 
 class KeyValueStoreUnusablePlaceTest : public ::testing::TestWithParam<UnusablePlaceCase> {};
 
+// As root the folder goes to another user, who opens it; root would write there anyway.
 TEST_P(KeyValueStoreUnusablePlaceTest, FallsBackToMemory) {
-    if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     ScratchDir dir;
     const fs::path file = GetParam().prepare(dir.path());
+    if (GetParam().needsPermissions) storage_test::HandOver(dir.path(), file, {});
     const auto original = Snapshot(file);
 
-    LogCapture log;
-    auto store = KeyValueStore::Open(file);
-    EXPECT_FALSE(store->persistent());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
-    EXPECT_EQ(log.lines[0].tag, "storage");
-    EXPECT_THAT(log.lines[0].message, HasSubstr("memory"));
-    EXPECT_THAT(store->status(), HasSubstr("not being saved"));
-    store->SetInt("STR_COINS", 7);
-    EXPECT_EQ(store->GetInt("STR_COINS"), 7);
+    const std::string report = storage_test::InChild(GetParam().needsPermissions, [&] {
+        std::string problems;
+        LogCapture log;
+        auto store = KeyValueStore::Open(file);
+        if (store->persistent()) problems += "opened the file; ";
+        if (log.lines.size() != 1) return problems + std::to_string(log.lines.size()) + " lines logged";
+        if (log.lines[0].level != LogLevel::Error || log.lines[0].tag != "storage") problems += "not a storage error; ";
+        if (log.lines[0].message.find("memory") == std::string::npos) problems += log.lines[0].message + "; ";
+        if (store->status().find("not being saved") == std::string::npos) problems += store->status() + "; ";
+        store->SetInt("STR_COINS", 7);
+        if (store->GetInt("STR_COINS") != 7) problems += "the session does not keep values; ";
+        return problems;
+    });
+    EXPECT_EQ(report, "");
 
     EXPECT_TRUE(Snapshot(file) == original) << "a file that could not be used stays as it was";
     if (fs::is_directory(file.parent_path())) {

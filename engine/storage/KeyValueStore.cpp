@@ -34,8 +34,9 @@ constexpr const char* kNoFolder = "no folder for saved games was found";
 
 // The stored value as a counter (?3 is the caller's value for a missing key, already at least 0) and
 // as a plain int; a row the mirror would not load counts as missing, so the file and memory agree.
-#define STORED_INT_SQL \
-    "(CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 THEN ?3 ELSE value END)"
+#define STORED_INT_SQL                                                                                    \
+    "(CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 THEN ?3 ELSE " \
+    "value END)"
 #define COUNTER_SQL "max(" STORED_INT_SQL ", 0)"
 #define SATURATED_SQL(x) "min(max(" x ", 0), 2147483647)"
 
@@ -100,7 +101,8 @@ std::string CauseFor(int code, int sysErrno) {
         default:
             break;
     }
-    if (sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS) return "the game may not write its saved game";
+    if (sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS)
+        return "the game may not write its saved game";
     return "the disk reported an error";
 }
 
@@ -222,11 +224,12 @@ KeyValueStore::KeyValueStore(fs::path file, sqlite3* connection) : path(std::mov
 
 KeyValueStore::~KeyValueStore() {
     if (db && !RetryPending(true)) {
-        const std::string what = unsavedClear ? "deleting all values"
-                                              : std::to_string(pending.size()) + " changes (first: " +
-                                                    Quoted(pending.begin()->first) + ")";
-        Log::Error(kTag, "closing " + QuotedPath(path) + " without " + what + ", which could not be saved: " +
-                             lastError);
+        const std::string what =
+            unsavedClear
+                ? "deleting all values"
+                : std::to_string(pending.size()) + " changes (first: " + Quoted(pending.begin()->first) + ")";
+        Log::Error(kTag, "closing " + QuotedPath(path) + " without " + what +
+                             ", which could not be saved: " + lastError);
     }
     for (sqlite3_stmt* statement : {upsert, erase, eraseAll, selectOne, addCounter, takeCounter, raiseBest}) {
         sqlite3_finalize(statement);
@@ -246,9 +249,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemoryBecause(std::string notice
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenIn(const fs::path& folder) {
     if (folder.empty()) {
-        Log::Error(kTag, std::string("found no folder for the saved game (XDG_DATA_HOME and HOME are unset and "
-                                     "the user has no home directory); ") +
-                             kMemoryOnly);
+        Log::Error(kTag,
+                   std::string("found no folder for the saved game (XDG_DATA_HOME and HOME are unset and "
+                               "the user has no home directory); ") +
+                       kMemoryOnly);
         return InMemoryBecause(kNoFolder);
     }
     return Open(folder / kFileName);
@@ -291,7 +295,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, int bus
     return InMemoryBecause(CauseFor(fresh.code, fresh.sysErrno));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, int busyWaitMs, OpenFailure& failure) {
+std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, int busyWaitMs,
+                                                      OpenFailure& failure) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     const bool existed = fs::exists(status);
@@ -337,7 +342,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, int 
         const Rows others = Query(connection, "SELECT name FROM sqlite_master ORDER BY name LIMIT 1");
         if (others.code != SQLITE_OK) return fail(others.code, others.error);
         if (!others.texts.empty()) {
-            return fail(SQLITE_NOTADB, "it holds another program's tables, such as " + Quoted(others.texts[0]));
+            return fail(SQLITE_NOTADB,
+                        "it holds another program's tables, such as " + Quoted(others.texts[0]));
         }
     } else {
         const Rows columns =
@@ -454,15 +460,19 @@ void KeyValueStore::Load() {
     }
     for (const auto& [reason, first] : byReason) {
         const Unloaded& row = unloaded.find(first.first)->second;
-        std::string line = QuotedPath(path) + ": " + Quoted(first.first) + " holds " + row.shown + ", " + reason;
+        std::string line =
+            QuotedPath(path) + ": " + Quoted(first.first) + " holds " + row.shown + ", " + reason;
         if (first.second > 1) line += " (and " + std::to_string(first.second - 1) + " more values like it)";
-        Log::Warning(kTag, line + "; it reads as the default, and the stored value is kept aside before anything "
-                                  "replaces it");
+        Log::Warning(kTag,
+                     line +
+                         "; it reads as the default, and the stored value is kept aside before anything "
+                         "replaces it");
     }
     if (keysNotText > 0) {
-        Log::Warning(kTag, QuotedPath(path) + " holds " + std::to_string(keysNotText) +
-                               (keysNotText == 1 ? " row" : " rows") +
-                               " whose key is not text; the game cannot name them and leaves them as they are");
+        Log::Warning(kTag,
+                     QuotedPath(path) + " holds " + std::to_string(keysNotText) +
+                         (keysNotText == 1 ? " row" : " rows") +
+                         " whose key is not text; the game cannot name them and leaves them as they are");
     }
 }
 
@@ -524,7 +534,8 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 std::string KeyValueStore::status() const {
     if (!memoryNotice.empty()) return memoryNotice;
     if (unsavedClear || !pending.empty()) {
-        return "Some progress is not saved yet: " + CauseFor(lastCode, lastErrno) + ". The game keeps trying.";
+        return "Some progress is not saved yet: " + CauseFor(lastCode, lastErrno) +
+               ". The game keeps trying.";
     }
     if (replacedDamaged) return "The saved game was damaged; a copy was kept and a new one started.";
     return {};
@@ -599,8 +610,8 @@ void KeyValueStore::Save() {
     if (!db || (!unsavedClear && pending.empty())) return;
     if (RetryPending()) return;
     const std::string what = unsavedClear ? "rewrite it after deleting all values"
-                                          : "save " + std::to_string(pending.size()) + " changes (first: " +
-                                                Quoted(pending.begin()->first) + ")";
+                                          : "save " + std::to_string(pending.size()) +
+                                                " changes (first: " + Quoted(pending.begin()->first) + ")";
     Log::Error(kTag, "still cannot " + what + " in " + QuotedPath(path) + ": " + lastError);
 }
 
@@ -747,10 +758,11 @@ bool KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batc
         saved = Exec("CREATE TABLE IF NOT EXISTS kv_kept(key TEXT, value, reason TEXT, keptAt TEXT)");
         for (auto key = kept.begin(); saved && key != kept.end(); ++key) {
             sqlite3_stmt* copy = nullptr;
-            saved = sqlite3_prepare_v2(db,
-                                       "INSERT INTO kv_kept(key, value, reason, keptAt) SELECT key, value, ?2, "
-                                       "strftime('%Y-%m-%d %H:%M:%S', 'now') FROM kv WHERE key = ?1",
-                                       -1, &copy, nullptr) == SQLITE_OK;
+            saved =
+                sqlite3_prepare_v2(db,
+                                   "INSERT INTO kv_kept(key, value, reason, keptAt) SELECT key, value, ?2, "
+                                   "strftime('%Y-%m-%d %H:%M:%S', 'now') FROM kv WHERE key = ?1",
+                                   -1, &copy, nullptr) == SQLITE_OK;
             if (saved) {
                 const std::string& reason = unloaded.find(*key)->second.reason;
                 sqlite3_bind_text(copy, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
@@ -770,7 +782,8 @@ bool KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batc
     for (const std::string& key : kept) {
         const Unloaded& row = unloaded.find(key)->second;
         Log::Warning(kTag, "kept the old value of " + Quoted(key) + " (" + row.shown + ", " + row.reason +
-                               ") in the table kv_kept of " + QuotedPath(path) + " before the game changed it");
+                               ") in the table kv_kept of " + QuotedPath(path) +
+                               " before the game changed it");
         unloaded.erase(key);
     }
     return true;
@@ -854,8 +867,9 @@ void KeyValueStore::Queue(const std::string& key, Pending change) {
 void KeyValueStore::Failed(std::string_view what) {
     if (failing) return;
     failing = true;
-    Log::Error(kTag, "could not " + std::string(what) + " " + QuotedPath(path) + " (" + lastError +
-                         "); the change is kept in memory and retried at the next write and when the game closes");
+    Log::Error(kTag,
+               "could not " + std::string(what) + " " + QuotedPath(path) + " (" + lastError +
+                   "); the change is kept in memory and retried at the next write and when the game closes");
 }
 
 void KeyValueStore::Recovered() {

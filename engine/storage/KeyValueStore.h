@@ -61,7 +61,8 @@ public:
 
     // Opening. Both always return a usable store. Open() creates missing parent directories;
     // `busyWaitMs` is for tests that hold locks on purpose.
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, int busyWaitMs = kBusyWaitMs);
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
+                                               int busyWaitMs = kBusyWaitMs);
     // kFileName inside `folder`; an empty folder (no data folder could be found) gives a store in
     // memory, with one line and a status for the player.
     static std::unique_ptr<KeyValueStore> OpenIn(const std::filesystem::path& folder);
@@ -70,7 +71,8 @@ public:
     // passwd entry's home directory + /.local/share/cardrive; empty when none of them is known.
     static std::filesystem::path DefaultDataDir();
     // The same rule over given values; a null or empty one counts as unset.
-    static std::filesystem::path DataDirFor(const char* xdgDataHome, const char* home, const char* passwdHome);
+    static std::filesystem::path DataDirFor(const char* xdgDataHome, const char* home,
+                                            const char* passwdHome);
 
     // Retries what is still unsaved; what still fails is logged as lost.
     ~KeyValueStore();

@@ -60,8 +60,9 @@ int NextPrice(const std::array<GameData::PriceRow, GameData::kCarCount>& table, 
 }  // namespace
 
 Car::Car(int carId) : id(carId), name("CarOK" + std::to_string(carId)) {
-    CD_ASSERT(id >= 0 && id < GameData::kCarCount,
-              "Car " + std::to_string(id) + " has no row in the GameData tables; CarManager builds ids 0..10");
+    CD_ASSERT(
+        id >= 0 && id < GameData::kCarCount,
+        "Car " + std::to_string(id) + " has no row in the GameData tables; CarManager builds ids 0..10");
     locked = PrefsStore::GetBool(Key(STR_CARACTIVE, id), true);
     // The stored value stays as it is; only what the game reads from it is kept in range.
     std::string wrong;
@@ -70,7 +71,8 @@ Car::Car(int carId) : id(carId), name("CarOK" + std::to_string(carId)) {
     fuelLevel = StoredLevel(INT_FUELLEVEL, id, wrong);
     accLevel = StoredLevel(INT_ACCLEVEL, id, wrong);
     if (!wrong.empty()) {
-        engine::Log::Warning("cars", "car " + std::to_string(id) + " has stored levels outside 0..4 (" + wrong + ")");
+        engine::Log::Warning("cars",
+                             "car " + std::to_string(id) + " has stored levels outside 0..4 (" + wrong + ")");
     }
     color = PrefsStore::GetColor(name, ModelPaint(id));
     coinsOrDia = GameData::coinsOrDia[static_cast<size_t>(id)] == 0;
@@ -107,10 +109,18 @@ void Car::AccLevel(int value) {
     PrefsStore::SetInt(Key(INT_ACCLEVEL, id), value);
 }
 
-float Car::MaxSpeed() const { return AtLevel(GameData::carSpeed, id, speedLevel, "speedLevel"); }
-float Car::Brake() const { return AtLevel(GameData::carBrake, id, brakeLevel, "brakeLevel"); }
-float Car::Fuel() const { return AtLevel(GameData::carFuel, id, fuelLevel, "fuelLevel"); }
-float Car::Acc() const { return AtLevel(GameData::carAcc, id, accLevel, "accLevel"); }
+float Car::MaxSpeed() const {
+    return AtLevel(GameData::carSpeed, id, speedLevel, "speedLevel");
+}
+float Car::Brake() const {
+    return AtLevel(GameData::carBrake, id, brakeLevel, "brakeLevel");
+}
+float Car::Fuel() const {
+    return AtLevel(GameData::carFuel, id, fuelLevel, "fuelLevel");
+}
+float Car::Acc() const {
+    return AtLevel(GameData::carAcc, id, accLevel, "accLevel");
+}
 
 int Car::NextSpeedCoins() const { return NextPrice(GameData::upMaxSpeed, id, speedLevel); }
 int Car::NextBrakeCoins() const { return NextPrice(GameData::upBrake, id, brakeLevel); }

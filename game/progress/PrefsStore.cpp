@@ -42,4 +42,6 @@ int PrefsStore::RaiseInt(std::string_view key, int value, int ifMissing) {
     return PlayerPrefs::RaiseInt(key, value, ifMissing);
 }
 
-std::string PrefsStore::Status() { return PlayerPrefs::Status(); }
+std::string PrefsStore::Status() {
+    return PlayerPrefs::Status();
+}

@@ -102,7 +102,8 @@ int Stored(const fs::path& data, const char* key) {
 TEST(StoredDataRunTest, CarLevelsOutOfRangeRaceAsTheTopLevel) {
     ScratchDir dir;
     const fs::path wild = dir.path() / "wild", top = dir.path() / "top";
-    Store(wild, {{"INT_SPEEDLEVEL0", 99}, {"INT_BRAKELEVEL0", 99}, {"INT_FUELLEVEL0", 99}, {"INT_ACCLEVEL0", 99}});
+    Store(wild,
+          {{"INT_SPEEDLEVEL0", 99}, {"INT_BRAKELEVEL0", 99}, {"INT_FUELLEVEL0", 99}, {"INT_ACCLEVEL0", 99}});
     Store(top, {{"INT_SPEEDLEVEL0", 4}, {"INT_BRAKELEVEL0", 4}, {"INT_FUELLEVEL0", 4}, {"INT_ACCLEVEL0", 4}});
     const ProcessRun a = Shell(RaceCommand(wild), dir.path());
     const ProcessRun b = Shell(RaceCommand(top), dir.path());
@@ -176,7 +177,9 @@ TEST(StoredDataRunTest, APayoutWhileAnotherProgramHoldsTheFileIsKeptShownAndSave
     });
     ASSERT_EQ(result.ended, "crash");
     ASSERT_GT(result.coins, 0);
-    EXPECT_EQ(status, "Some progress is not saved yet: another program is using the saved game. The game keeps trying.");
+    EXPECT_EQ(
+        status,
+        "Some progress is not saved yet: another program is using the saved game. The game keeps trying.");
     EXPECT_EQ(coinsInGame, 500 + result.coins);
     EXPECT_EQ(Stored(data, "STR_COINS"), 500 + result.coins) << "saved when the game closed";
 }
@@ -225,7 +228,8 @@ void KillAGameMidRace(const fs::path& data) {
         _exit(127);
     }
     const fs::path wal = data / "prefs.db-wal";
-    for (int i = 0; i < 500 && !fs::exists(wal); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(wal); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -137,14 +137,28 @@ TEST_F(CatalogueTest, StoredLevelsOutsideTheTablesAreReadInRangeWithOneWarningPe
         std::vector<Stored> stored;
         int id;
         int speed, brake, fuel, acc;  // the levels the car reads
-        float maxSpeed;                // what the race is given
+        float maxSpeed;               // what the race is given
         int warnings;
     };
     const Case cases[] = {
         {"all four far above",
          {{"INT_SPEEDLEVEL0", 99}, {"INT_BRAKELEVEL0", 99}, {"INT_FUELLEVEL0", 99}, {"INT_ACCLEVEL0", 99}},
-         0, 4, 4, 4, 4, 140, 1},
-        {"below the first", {{"INT_SPEEDLEVEL0", -1}, {"INT_ACCLEVEL0", -2147483647 - 1}}, 0, 0, 0, 0, 0, 121, 1},
+         0,
+         4,
+         4,
+         4,
+         4,
+         140,
+         1},
+        {"below the first",
+         {{"INT_SPEEDLEVEL0", -1}, {"INT_ACCLEVEL0", -2147483647 - 1}},
+         0,
+         0,
+         0,
+         0,
+         0,
+         121,
+         1},
         {"one past the top of the last car", {{"INT_SPEEDLEVEL10", 5}}, 10, 4, 0, 0, 0, 270, 1},
         {"at the top is fine", {{"INT_SPEEDLEVEL10", 4}, {"INT_FUELLEVEL10", 4}}, 10, 4, 0, 4, 0, 270, 0},
     };
@@ -164,7 +178,8 @@ TEST_F(CatalogueTest, StoredLevelsOutsideTheTablesAreReadInRangeWithOneWarningPe
         EXPECT_GE(car.Acc(), 2.5f);
         EXPECT_EQ(Count(engine::LogLevel::Warning), c.warnings);
         if (c.warnings > 0) {
-            EXPECT_NE(logged.back().message.find(c.stored[0].key), std::string::npos) << logged.back().message;
+            EXPECT_NE(logged.back().message.find(c.stored[0].key), std::string::npos)
+                << logged.back().message;
         }
         for (const Stored& s : c.stored) {
             EXPECT_EQ(PlayerPrefs::GetInt(s.key, -7), s.value) << "the stored value is left as it was";

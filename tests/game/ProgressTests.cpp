@@ -197,10 +197,10 @@ TEST_F(ProgressTest, BalancesSaturateAtTheTopAndANegativeStoredOneIsWorthNothing
         int stored;
         Change change;
         int amount;
-        bool accepted;   // what a spend answers
-        int balance;     // the record's balance afterwards
+        bool accepted;  // what a spend answers
+        int balance;    // the record's balance afterwards
         int storedAfter;
-        int warnings;    // when the record was read
+        int warnings;  // when the record was read
     };
     const int top = std::numeric_limits<int>::max();
     const Case cases[] = {
@@ -223,10 +223,18 @@ TEST_F(ProgressTest, BalancesSaturateAtTheTopAndANegativeStoredOneIsWorthNothing
         EXPECT_GE(coins ? pm.Coins() : pm.Tickets(), 0);
         bool accepted = true;
         switch (c.change) {
-            case Change::AddCoins: pm.AddCoins(c.amount); break;
-            case Change::SpendCoins: accepted = pm.GetCoins(c.amount); break;
-            case Change::AddTickets: pm.AddTickets(c.amount); break;
-            case Change::SpendTickets: accepted = pm.GetTickets(c.amount); break;
+            case Change::AddCoins:
+                pm.AddCoins(c.amount);
+                break;
+            case Change::SpendCoins:
+                accepted = pm.GetCoins(c.amount);
+                break;
+            case Change::AddTickets:
+                pm.AddTickets(c.amount);
+                break;
+            case Change::SpendTickets:
+                accepted = pm.GetTickets(c.amount);
+                break;
         }
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(coins ? pm.Coins() : pm.Tickets(), c.balance);

@@ -75,8 +75,9 @@ TEST_F(StoreNoticeTest, APayoutThatCannotBeSavedYetIsShownAndLandsLater) {
         GameMgr::Instance->coins = 84;  // what six close passes earn; the race adds any it finds
     });
     const int paid = GameMgr::Instance->coins;
-    EXPECT_EQ(Notice(), "Some progress is not saved yet: another program is using the saved game. The game keeps "
-                        "trying.");
+    EXPECT_EQ(Notice(),
+              "Some progress is not saved yet: another program is using the saved game. The game keeps "
+              "trying.");
     EXPECT_EQ(PlayerManager::Instance->Coins(), 1000 + paid) << "the player keeps the coins meanwhile";
 
     holder.reset();
@@ -86,8 +87,9 @@ TEST_F(StoreNoticeTest, APayoutThatCannotBeSavedYetIsShownAndLandsLater) {
 
 TEST_F(StoreNoticeTest, ASessionInMemoryIsShown) {
     RawDatabase holder(file);
-    holder.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID; PRAGMA locking_mode=EXCLUSIVE; "
-                "BEGIN EXCLUSIVE; SELECT count(*) FROM kv;");
+    holder.Exec(
+        "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID; PRAGMA locking_mode=EXCLUSIVE; "
+        "BEGIN EXCLUSIVE; SELECT count(*) FROM kv;");
     PlayerPrefs::Install(KeyValueStore::Open(file, kShortWaitMs));
     ASSERT_FALSE(PlayerPrefs::Store().persistent());
     RunToResults([] {});

@@ -169,7 +169,9 @@ private:
         return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
     }
     static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-    static int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+    static int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+        return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+    }
     static int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
         return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
     }
@@ -177,8 +179,8 @@ private:
         return Real(f)->pMethods->xUnfetch(Real(f), offset, p);
     }
 
-    sqlite3_vfs* base = nullptr;  // the default VFS before this one
-    sqlite3_vfs vfs{};            // a copy of it with our xOpen
+    sqlite3_vfs* base = nullptr;   // the default VFS before this one
+    sqlite3_vfs vfs{};             // a copy of it with our xOpen
     sqlite3_io_methods methods{};  // the base file methods with ours in front
     int refuseCode = SQLITE_OK;
     int refuseErrno = 0;

@@ -38,9 +38,9 @@ struct CounterCase {
     Op op;
     int amount;
     int ifMissing;
-    int result;          // AddInt's and RaiseInt's answer; TakeInt's as 1 (spent) or 0 (refused)
-    const char* after;   // the row afterwards as SQLite prints it; null: still missing
-    bool fileOnly;       // the value cannot be held in memory (it is outside the int range)
+    int result;         // AddInt's and RaiseInt's answer; TakeInt's as 1 (spent) or 0 (refused)
+    const char* after;  // the row afterwards as SQLite prints it; null: still missing
+    bool fileOnly;      // the value cannot be held in memory (it is outside the int range)
 };
 
 // The tricky rows: a balance at or near the top, a negative or foreign stored value, a default that
@@ -53,7 +53,8 @@ const CounterCase kCases[] = {
     {"add to a negative balance starts from 0", "-50", Op::Add, 84, 1000, 84, "84", false},
     {"add to text starts from the default", "'lots'", Op::Add, 84, 1000, 1084, "1084", false},
     {"add to a float starts from the default", "2.5", Op::Add, 1, 10, 11, "11", false},
-    {"add to an integer beyond int starts from the default", "4294967296", Op::Add, 84, 1000, 1084, "1084", true},
+    {"add to an integer beyond int starts from the default", "4294967296", Op::Add, 84, 1000, 1084, "1084",
+     true},
     {"a negative add stops at 0", "10", Op::Add, -50, 1000, 0, "0", false},
     {"take exactly the balance", "100", Op::Take, 100, 1000, 1, "0", false},
     {"take more than the balance", "99", Op::Take, 100, 1000, 0, "99", false},
@@ -104,7 +105,8 @@ TEST(KeyValueStoreCounterTest, OnAFileEachCaseChangesTheRowAsExpected) {
         ScratchDir dir;
         const fs::path file = dir.path() / KeyValueStore::kFileName;
         KeyValueStore::Open(file).reset();
-        if (c.stored) RawDatabase(file).Exec(std::string("INSERT INTO kv VALUES ('STR_COINS', ") + c.stored + ")");
+        if (c.stored)
+            RawDatabase(file).Exec(std::string("INSERT INTO kv VALUES ('STR_COINS', ") + c.stored + ")");
         LogCapture log;
         auto store = KeyValueStore::Open(file);
         EXPECT_EQ(Apply(*store, c), c.result);
@@ -147,7 +149,8 @@ TEST(KeyValueStoreCounterTest, TwoStoresOnOneFileEachKeepTheirChanges) {
     EXPECT_EQ(second->GetInt(kKey), 168) << "a refusal brings memory up to date";
 
     EXPECT_EQ(first->RaiseInt("STR_TYPESCORE0", 300, 0), 300);
-    EXPECT_EQ(second->RaiseInt("STR_TYPESCORE0", 200, 0), 300) << "a lower best does not replace a higher one";
+    EXPECT_EQ(second->RaiseInt("STR_TYPESCORE0", 200, 0), 300)
+        << "a lower best does not replace a higher one";
     first.reset();
     second.reset();
     auto reopened = KeyValueStore::Open(file);

@@ -83,7 +83,8 @@ std::string Unchanged(const std::map<std::string, std::string>& before,
         }
     }
     for (const auto& [part, bytes] : after) {
-        if (part != "-shm" && !before.contains(part) && !bytes.empty()) problems += "the store" + part + " appeared with content; ";
+        if (part != "-shm" && !before.contains(part) && !bytes.empty())
+            problems += "the store" + part + " appeared with content; ";
     }
     return problems;
 }
@@ -104,16 +105,32 @@ void PrintTo(const OpenFaultCase& c, std::ostream* out) {
 }
 
 const OpenFaultCase kOpenFaults[] = {
-    {"WalIsAFolder", [](const fs::path& file) { fs::create_directory(WithSuffix(file, "-wal")); }, {}, 0, 0,
+    {"WalIsAFolder",
+     [](const fs::path& file) { fs::create_directory(WithSuffix(file, "-wal")); },
+     {},
+     0,
+     0,
      kNotSavedMayNotWrite},
     {"ShmUnreadable", WriteStoreLeftByACrash, {{"-shm", Access::None}}, 0, 0, kNotSavedMayNotWrite},
     {"StoreOwnedByAnotherUser", [](const fs::path&) {}, {{"", Access::None}}, 0, 0, kNotSavedMayNotWrite},
     {"StoreReadOnlyForThisUser", [](const fs::path&) {}, {{"", Access::Read}}, 0, 0, kNotSavedMayNotWrite},
-    {"DiskFull", [](const fs::path&) {}, {}, SQLITE_FULL, ENOSPC,
+    {"DiskFull",
+     [](const fs::path&) {},
+     {},
+     SQLITE_FULL,
+     ENOSPC,
      "Progress is not being saved this session: the disk is full."},
-    {"DiskFullWithACrashedGamesFiles", WriteStoreLeftByACrash, {}, SQLITE_FULL, ENOSPC,
+    {"DiskFullWithACrashedGamesFiles",
+     WriteStoreLeftByACrash,
+     {},
+     SQLITE_FULL,
+     ENOSPC,
      "Progress is not being saved this session: the disk is full."},
-    {"DiskFailing", [](const fs::path&) {}, {}, SQLITE_IOERR_WRITE, EIO,
+    {"DiskFailing",
+     [](const fs::path&) {},
+     {},
+     SQLITE_IOERR_WRITE,
+     EIO,
      "Progress is not being saved this session: the disk reported an error."},
 };
 
@@ -206,28 +223,41 @@ void PrintTo(const WriteFaultCase& c, std::ostream* out) {
 
 const WriteFaultCase kWriteFaults[] = {
     // What `sqlite3 prefs.db 'begin exclusive; select 1;'` left open does.
-    {"AnotherProcessHoldsTheWriteLock", NothingMore, {},
+    {"AnotherProcessHoldsTheWriteLock",
+     NothingMore,
+     {},
      [](const fs::path& file, FaultVfs&) -> std::function<void()> {
          auto holder = std::make_shared<RawDatabase>(file);
          holder->Exec("BEGIN EXCLUSIVE; SELECT 1;");
          return [holder] { holder->Exec("ROLLBACK"); };
      },
-     true, "another program is using the saved game"},
-    {"DiskFillsMidSession", NothingMore, {},
+     true,
+     "another program is using the saved game"},
+    {"DiskFillsMidSession",
+     NothingMore,
+     {},
      [](const fs::path&, FaultVfs& disk) -> std::function<void()> {
          disk.Refuse(SQLITE_FULL, ENOSPC);
          return [&disk] { disk.Accept(); };
      },
-     false, "the disk is full"},
-    {"DiskFailsMidSession", NothingMore, {},
+     false,
+     "the disk is full"},
+    {"DiskFailsMidSession",
+     NothingMore,
+     {},
      [](const fs::path&, FaultVfs& disk) -> std::function<void()> {
          disk.Refuse(SQLITE_IOERR_WRITE, EIO);
          return [&disk] { disk.Accept(); };
      },
-     true, "the disk reported an error"},
+     true,
+     "the disk reported an error"},
     // A run as root left its -wal and -shm behind; the player's own game can read them but not write.
-    {"LeftoverWalAndShmOfAnotherUser", NothingMore, {{"-wal", Access::Read}, {"-shm", Access::Read}},
-     nullptr, false, "the game may not write its saved game"},
+    {"LeftoverWalAndShmOfAnotherUser",
+     NothingMore,
+     {{"-wal", Access::Read}, {"-shm", Access::Read}},
+     nullptr,
+     false,
+     "the game may not write its saved game"},
     // SQLite reads through a -shm it cannot write but refuses every write.
     {"ShmIsAFolder",
      [](const fs::path& file) {
@@ -235,7 +265,10 @@ const WriteFaultCase kWriteFaults[] = {
          fs::remove(WithSuffix(file, "-shm"));
          fs::create_directory(WithSuffix(file, "-shm"));
      },
-     {}, nullptr, false, "the game may not write its saved game"},
+     {},
+     nullptr,
+     false,
+     "the game may not write its saved game"},
 };
 
 class KeyValueStoreWriteFaultTest : public ::testing::TestWithParam<WriteFaultCase> {};
@@ -262,8 +295,8 @@ TEST_P(KeyValueStoreWriteFaultTest, KeepsTheChangesAndSavesThemWhenTheFileTakesW
         if (log.lines.size() != 1 || log.lines[0].level != LogLevel::Error) {
             problems += std::to_string(log.lines.size()) + " lines for the failed payout; ";
         }
-        const std::string expected = std::string("Some progress is not saved yet: ") + c.cause +
-                                     ". The game keeps trying.";
+        const std::string expected =
+            std::string("Some progress is not saved yet: ") + c.cause + ". The game keeps trying.";
         if (store->status() != expected) problems += "status: " + store->status() + "; ";
         store->SetInt("STR_TICKETS", 3);
         if (log.lines.size() != 1) problems += "a second failure in a row was logged again; ";
@@ -333,7 +366,8 @@ TEST(KeyValueStoreBusyTest, RetriesReplayInOrderBeforeTheNextChange) {
         holder.Exec("BEGIN EXCLUSIVE; SELECT 1;");
         LogCapture log;
         store->AddInt("STR_COINS", 900, 1000);  // 1023, waiting
-        EXPECT_TRUE(store->TakeInt("STR_COINS", 1000, 1000)) << "memory's balance decides while the file is out";
+        EXPECT_TRUE(store->TakeInt("STR_COINS", 1000, 1000))
+            << "memory's balance decides while the file is out";
         EXPECT_EQ(store->GetInt("STR_COINS"), 23);
         EXPECT_EQ(store->RaiseInt("STR_TYPESCORE0", 50, 0), 50);
         holder.Exec("ROLLBACK");

@@ -277,7 +277,8 @@ TEST_P(KeyValueStoreUnusablePlaceTest, FallsBackToMemory) {
         auto store = KeyValueStore::Open(file);
         if (store->persistent()) problems += "opened the file; ";
         if (log.lines.size() != 1) return problems + std::to_string(log.lines.size()) + " lines logged";
-        if (log.lines[0].level != LogLevel::Error || log.lines[0].tag != "storage") problems += "not a storage error; ";
+        if (log.lines[0].level != LogLevel::Error || log.lines[0].tag != "storage")
+            problems += "not a storage error; ";
         if (log.lines[0].message.find("memory") == std::string::npos) problems += log.lines[0].message + "; ";
         if (store->status().find("not being saved") == std::string::npos) problems += store->status() + "; ";
         store->SetInt("STR_COINS", 7);

@@ -444,7 +444,8 @@ TEST(KeyValueStoreDataDirTest, NoFolderAtAllMeansAStoreInMemoryThatSaysSo) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].level, LogLevel::Error);
     EXPECT_THAT(log.lines[0].message, HasSubstr("HOME"));
-    EXPECT_EQ(store->status(), "Progress is not being saved this session: no folder for saved games was found.");
+    EXPECT_EQ(store->status(),
+              "Progress is not being saved this session: no folder for saved games was found.");
     store->SetInt("STR_COINS", 3);
     EXPECT_EQ(store->GetInt("STR_COINS"), 3);
 

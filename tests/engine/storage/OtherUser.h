@@ -42,7 +42,8 @@ inline void HandOver(const std::filesystem::path& dir, const std::filesystem::pa
     if (IsRoot()) {
         // The folder and everything else in it become the other user's: it runs the game there.
         lchown(dir.c_str(), kOtherUid, kOtherUid);
-        for (const auto& entry : fs::directory_iterator(dir)) lchown(entry.path().c_str(), kOtherUid, kOtherUid);
+        for (const auto& entry : fs::directory_iterator(dir))
+            lchown(entry.path().c_str(), kOtherUid, kOtherUid);
     }
     for (const Foreign& part : parts) {
         fs::path path = file;

@@ -58,7 +58,8 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
     return parts;
 }
 
-inline void ExpectKeeps(const std::map<std::string, std::string>& original, const std::filesystem::path& kept) {
+inline void ExpectKeeps(const std::map<std::string, std::string>& original,
+                        const std::filesystem::path& kept) {
     const auto now = Snapshot(kept);
     for (const auto& [part, bytes] : original) {
         ASSERT_TRUE(now.contains(part)) << kept << " lacks " << part;
@@ -67,7 +68,8 @@ inline void ExpectKeeps(const std::map<std::string, std::string>& original, cons
 }
 
 inline bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "<name>.corrupt-YYYYmmdd-HHMMSS", optionally followed by "-<n>".
@@ -75,7 +77,8 @@ inline bool IsAsideName(const std::string& name, const std::string& original) {
     const std::string prefix = original + ".corrupt-";
     if (!name.starts_with(prefix)) return false;
     const std::string_view rest = std::string_view(name).substr(prefix.size());
-    if (rest.size() < 15 || !AllDigits(rest.substr(0, 8)) || rest[8] != '-' || !AllDigits(rest.substr(9, 6))) {
+    if (rest.size() < 15 || !AllDigits(rest.substr(0, 8)) || rest[8] != '-' ||
+        !AllDigits(rest.substr(9, 6))) {
         return false;
     }
     return rest.size() == 15 || (rest[15] == '-' && AllDigits(rest.substr(16)));

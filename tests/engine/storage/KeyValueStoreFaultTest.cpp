@@ -142,8 +142,8 @@ TEST_P(KeyValueStoreOpenFaultTest, LeavesTheFilesAsTheyWereAndRunsInMemory) {
     const fs::path file = dir.path() / KeyValueStore::kFileName;
     WriteRealStore(file);
     c.make(file);
+    const auto before = Snapshot(file);  // while this user may still read every part
     HandOver(dir.path(), file, c.foreign);
-    const auto before = Snapshot(file);
 
     const std::string report = InChild(!c.foreign.empty(), [&] {
         std::optional<FaultVfs> disk;

@@ -31,7 +31,8 @@ GameProcess::GameProcess(const ProcessConfig& config) {
         engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
     } else {
         savedIn = config.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : config.dataDir;
-        engine::PlayerPrefs::Install(engine::KeyValueStore::Open(savedIn / engine::KeyValueStore::kFileName));
+        // No data folder known at all (no XDG_DATA_HOME, HOME or passwd entry) opens in memory.
+        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenIn(savedIn));
     }
 
     if (windowed) world->AddSystem(std::make_unique<engine::SdlInputBackend>());

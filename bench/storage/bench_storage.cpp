@@ -1,5 +1,6 @@
-// Costs of the preferences store on a real disk: a durable write (one commit with fsync), a write the
-// store skips because nothing changed, a read, and Save() with nothing pending.
+// Costs of the preferences store on a real disk: a durable write (one commit with fsync), an atomic
+// add to a counter (the wallet's write), a write the store skips because nothing changed, a read,
+// and Save() with nothing pending.
 //
 // The file lives in a folder of its own under the build folder, which is wiped before and after each
 // benchmark. On tmpfs fsync is free, so the durable write there measures only SQLite; the label says
@@ -59,14 +60,12 @@ void Label(benchmark::State& state, const BenchStore& bench) {
 
 // Each iteration is one commit; the median and 99th percentile of single writes come out as counters
 // because fsync times are skewed and the mean hides that.
-void BM_DurableWrite(benchmark::State& state) {
-    BenchStore bench;
-    Label(state, bench);
+template <class Write>
+void TimeEachWrite(benchmark::State& state, Write write) {
     std::vector<double> micros;
-    int coins = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        bench.store->SetInt("STR_COINS", ++coins);
+        write();
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
@@ -75,7 +74,23 @@ void BM_DurableWrite(benchmark::State& state) {
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
+
+void BM_DurableWrite(benchmark::State& state) {
+    BenchStore bench;
+    Label(state, bench);
+    int coins = 0;
+    TimeEachWrite(state, [&] { bench.store->SetInt("STR_COINS", ++coins); });
+}
 BENCHMARK(BM_DurableWrite)->UseRealTime();
+
+// A run's payout: the add reads and writes the stored row in one statement and commits, as durable as
+// a plain write.
+void BM_AtomicAdd(benchmark::State& state) {
+    BenchStore bench;
+    Label(state, bench);
+    TimeEachWrite(state, [&] { bench.store->AddInt("STR_COINS", 84, 1000); });
+}
+BENCHMARK(BM_AtomicAdd)->UseRealTime();
 
 void BM_UnchangedWrite(benchmark::State& state) {
     BenchStore bench;

@@ -215,6 +215,9 @@ void BuildResults(GameObject& canvas, OverView& over) {
         *buttons[i] = Button(results, small[i], kBottom, {-275.0f + 110.0f * static_cast<float>(i), 45}, {100, 56},
                              labels[i], i >= 4 ? kAccent : kButton, 20);
     results.SetActive(false);
+    // Below the pages, so it shows whichever page is up.
+    over.txtSaveStatus = Label(*root, "txtSaveStatus", kBottom, {0, 22}, {1240, 34}, "", 20, kAccent);
+    over.txtSaveStatus->gameObject().SetActive(false);
     root->SetActive(false);
 }
 

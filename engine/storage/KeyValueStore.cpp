@@ -1,8 +1,12 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +16,6 @@
 #include <limits>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -23,11 +26,38 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTag = "storage";
-// A tool inspecting the file may hold its lock for a moment; waiting longer would stall frames.
-constexpr int kBusyTimeoutMs = 100;
 // Past this many taken names something else is wrong; better to give up than to loop.
 constexpr int kMaxAsideAttempts = 10000;
 constexpr const char* kMemoryOnly = "values live in memory only this session";
+constexpr const char* kNotSaved = "Progress is not being saved this session: ";
+constexpr const char* kNoFolder = "no folder for saved games was found";
+
+// The stored value as a counter (?3 is the caller's value for a missing key, already at least 0) and
+// as a plain int; a row the mirror would not load counts as missing, so the file and memory agree.
+#define STORED_INT_SQL                                                                                    \
+    "(CASE WHEN typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647 THEN ?3 ELSE " \
+    "value END)"
+#define COUNTER_SQL "max(" STORED_INT_SQL ", 0)"
+#define SATURATED_SQL(x) "min(max(" x ", 0), 2147483647)"
+
+// Each one statement, so the read and the write happen under one write lock.
+constexpr const char* kAddSql =
+    "INSERT INTO kv(key, value) VALUES(?1, " SATURATED_SQL("?3 + ?2") ") "
+    "ON CONFLICT(key) DO UPDATE SET value = " SATURATED_SQL(COUNTER_SQL " + ?2") " RETURNING value";
+// SELECT ... WHERE offers a row only when there is a balance to take from: the default's, or the
+// stored one's, which the conflict clause then checks.
+constexpr const char* kTakeSql =
+    "INSERT INTO kv(key, value) SELECT ?1, " SATURATED_SQL("?3 - ?2") " "
+    "WHERE ?3 >= ?2 OR EXISTS (SELECT 1 FROM kv WHERE key = ?1) "
+    "ON CONFLICT(key) DO UPDATE SET value = " SATURATED_SQL(COUNTER_SQL " - ?2") " WHERE " COUNTER_SQL " >= ?2 "
+    "RETURNING value";
+constexpr const char* kRaiseSql =
+    "INSERT INTO kv(key, value) SELECT ?1, ?2 WHERE ?2 > ?3 OR EXISTS (SELECT 1 FROM kv WHERE key = ?1) "
+    "ON CONFLICT(key) DO UPDATE SET value = ?2 WHERE " STORED_INT_SQL " < ?2 RETURNING value";
+
+#undef SATURATED_SQL
+#undef COUNTER_SQL
+#undef STORED_INT_SQL
 
 std::string QuotedPath(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -42,24 +72,38 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-// Errors that come from the machine around the file (locks, memory, permissions, space) say nothing
-// about its content; moving a good file aside for them would hide the player's progress.
+int Saturated(long long value, long long low = std::numeric_limits<int>::min()) {
+    return static_cast<int>(std::clamp<long long>(value, low, std::numeric_limits<int>::max()));
+}
+
+// Only the file's own content is to blame for these. Locks, memory, permissions, space, a broken
+// companion file or a failing disk say nothing about what the file holds; moving a good file aside
+// for them would hide the player's progress.
 bool BlamesFile(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// What went wrong, in the player's words.
+std::string CauseFor(int code, int sysErrno) {
+    if (sysErrno == ENOSPC || sysErrno == EDQUOT || (code & 0xff) == SQLITE_FULL) return "the disk is full";
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
+            return "another program is using the saved game";
         case SQLITE_NOMEM:
+            return "the computer is out of memory";
         case SQLITE_READONLY:
-        case SQLITE_FULL:
         case SQLITE_PERM:
         case SQLITE_AUTH:
-        case SQLITE_INTERRUPT:
-        case SQLITE_PROTOCOL:
-        case SQLITE_NOLFS:
-            return false;
+        case SQLITE_CANTOPEN:
+            return "the game may not write its saved game";
         default:
-            return true;
+            break;
     }
+    if (sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS)
+        return "the game may not write its saved game";
+    return "the disk reported an error";
 }
 
 std::string Message(sqlite3* db, int code) {
@@ -80,7 +124,7 @@ Rows Query(sqlite3* db, const char* sql) {
         const int stepped = sqlite3_step(statement);
         if (stepped == SQLITE_DONE) break;
         if (stepped != SQLITE_ROW) {
-            rows.code = stepped;
+            rows.code = sqlite3_extended_errcode(db);
             break;
         }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -96,7 +140,7 @@ bool LooksLikeDatabase(const fs::path& file) {
     static constexpr char kMagic[] = "SQLite format 3";
     char header[sizeof kMagic] = {};
     std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return true;
+    if (!in) return true;  // unreadable: SQLite will say why, and that is not the content's fault
     const std::size_t got = std::fread(header, 1, sizeof header, in);
     std::fclose(in);
     return got == 0 || (got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0);
@@ -163,14 +207,33 @@ bool Identical(const std::variant<int, float, std::string>& a,
     return a == b;
 }
 
+std::string PasswdHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) {
+        return {};
+    }
+    return found->pw_dir;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(fs::path file, sqlite3* connection) : path(std::move(file)), db(connection) {}
 
 KeyValueStore::~KeyValueStore() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(erase);
-    sqlite3_finalize(eraseAll);
+    if (db && !RetryPending(true)) {
+        const std::string what =
+            unsavedClear
+                ? "deleting all values"
+                : std::to_string(pending.size()) + " changes (first: " + Quoted(pending.begin()->first) + ")";
+        Log::Error(kTag, "closing " + QuotedPath(path) + " without " + what +
+                             ", which could not be saved: " + lastError);
+    }
+    for (sqlite3_stmt* statement : {upsert, erase, eraseAll, selectOne, addCounter, takeCounter, raiseBest}) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(db);
 }
 
@@ -178,68 +241,91 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore({}, nullptr));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemoryBecause(std::string notice) {
+    auto store = OpenInMemory();
+    store->memoryNotice = kNotSaved + std::move(notice) + ".";
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenIn(const fs::path& folder) {
+    if (folder.empty()) {
+        Log::Error(kTag,
+                   std::string("found no folder for the saved game (XDG_DATA_HOME and HOME are unset and "
+                               "the user has no home directory); ") +
+                       kMemoryOnly);
+        return InMemoryBecause(kNoFolder);
+    }
+    return Open(folder / kFileName);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, int busyWaitMs) {
     if (file.empty()) {
         Log::Error(kTag, std::string("no file name given for the store; ") + kMemoryOnly);
-        return OpenInMemory();
+        return InMemoryBecause(kNoFolder);
     }
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         Log::Error(kTag, "cannot create the folder " + QuotedPath(file.parent_path()) + " (" + ec.message() +
                              "); " + kMemoryOnly);
-        return OpenInMemory();
+        return InMemoryBecause(CauseFor(SQLITE_CANTOPEN, ec.value()));
     }
 
     OpenFailure failure;
-    if (auto store = TryOpen(file, failure)) return store;
+    if (auto store = TryOpen(file, busyWaitMs, failure)) return store;
     const std::string bad = QuotedPath(file) + " is not a usable store (" + failure.reason + ")";
     if (!failure.blamesFile) {
-        Log::Error(kTag, bad + "; " + kMemoryOnly);
-        return OpenInMemory();
+        Log::Error(kTag, bad + "; left it as it is, " + kMemoryOnly);
+        return InMemoryBecause(CauseFor(failure.code, failure.sysErrno));
     }
     std::string moveError;
     const fs::path aside = MoveAside(file, moveError);
     if (aside.empty()) {
         Log::Error(kTag, bad + " and could not be set aside (" + moveError + "); " + kMemoryOnly);
-        return OpenInMemory();
+        return InMemoryBecause("the saved game is damaged and could not be set aside");
     }
     OpenFailure fresh;
-    if (auto store = TryOpen(file, fresh)) {
+    if (auto store = TryOpen(file, busyWaitMs, fresh)) {
         Log::Error(kTag, bad + "; kept it as " + QuotedPath(aside) + " and started from defaults");
+        store->replacedDamaged = true;
         return store;
     }
     Log::Error(kTag, bad + "; kept it as " + QuotedPath(aside) +
                          " but a fresh store cannot be created there (" + fresh.reason + "); " + kMemoryOnly);
-    return OpenInMemory();
+    return InMemoryBecause(CauseFor(fresh.code, fresh.sysErrno));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, OpenFailure& failure) {
+std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, int busyWaitMs,
+                                                      OpenFailure& failure) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     const bool existed = fs::exists(status);
+    sqlite3* connection = nullptr;
     // A file created just now holds nothing worth keeping, so only an existing one is ever blamed.
     auto fail = [&](int code, std::string reason) {
         failure.blamesFile = existed && BlamesFile(code);
+        failure.code = code;
+        failure.sysErrno = connection ? sqlite3_system_errno(connection) : 0;
         failure.reason = std::move(reason);
         return std::unique_ptr<KeyValueStore>();
     };
-    if (existed && !fs::is_regular_file(status)) return fail(SQLITE_CANTOPEN, "it is not a regular file");
+    if (existed && !fs::is_regular_file(status)) return fail(SQLITE_NOTADB, "it is not a regular file");
     // SQLite opens a -wal it finds before it reads the file's header, and rebuilds the -shm index from
     // it; a file that is plainly no database is turned away first so its companions stay untouched.
     if (existed && !LooksLikeDatabase(file)) return fail(SQLITE_NOTADB, "it is not an SQLite database");
 
-    sqlite3* connection = nullptr;
     const int opened =
         sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Owns the connection from here on, also when opening failed and it only carries the message.
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, connection));
-    if (opened != SQLITE_OK) return fail(opened, Message(connection, opened));
+    if (opened != SQLITE_OK) return fail(sqlite3_extended_errcode(connection), Message(connection, opened));
+    sqlite3_extended_result_codes(connection, 1);
 
     // Until the file has proven sound, closing must not checkpoint: that would write a suspect -wal
     // into the very file that is about to be kept aside with its original bytes.
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    sqlite3_busy_timeout(connection, busyWaitMs);
+    store->busyWaitMs = busyWaitMs;
     if (sqlite3_db_readonly(connection, "main") == 1) return fail(SQLITE_READONLY, "it is read-only");
 
     const Rows integrity = Query(connection, "PRAGMA integrity_check");
@@ -252,7 +338,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::TryOpen(const fs::path& file, Open
     // Checked before anything is changed: a foreign database must be kept aside exactly as it was.
     const Rows kind = Query(connection, "SELECT type FROM sqlite_master WHERE name = 'kv' COLLATE NOCASE");
     if (kind.code != SQLITE_OK) return fail(kind.code, kind.error);
-    if (!kind.texts.empty()) {
+    if (kind.texts.empty()) {
+        const Rows others = Query(connection, "SELECT name FROM sqlite_master ORDER BY name LIMIT 1");
+        if (others.code != SQLITE_OK) return fail(others.code, others.error);
+        if (!others.texts.empty()) {
+            return fail(SQLITE_NOTADB,
+                        "it holds another program's tables, such as " + Quoted(others.texts[0]));
+        }
+    } else {
         const Rows columns =
             Query(connection, "SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('kv')");
         if (columns.code != SQLITE_OK) return fail(columns.code, columns.error);
@@ -288,6 +381,10 @@ int KeyValueStore::PrepareStatements() {
          &upsert},
         {"DELETE FROM kv WHERE key = ?1", &erase},
         {"DELETE FROM kv", &eraseAll},
+        {"SELECT value FROM kv WHERE key = ?1", &selectOne},
+        {kAddSql, &addCounter},
+        {kTakeSql, &takeCounter},
+        {kRaiseSql, &raiseBest},
     };
     for (const auto& [sql, statement] : statements) {
         const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
@@ -296,14 +393,46 @@ int KeyValueStore::PrepareStatements() {
     return SQLITE_OK;
 }
 
+void KeyValueStore::Take(const std::string& key, sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 number = sqlite3_column_int64(row, column);
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                unloaded[key] = {std::to_string(number), "an integer outside the int range"};
+            } else {
+                values[key] = static_cast<int>(number);
+            }
+            return;
+        }
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_column_double(row, column);
+            if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+                char shown[32];
+                std::snprintf(shown, sizeof shown, "%.17g", number);
+                unloaded[key] = {shown, "a number beyond the float range"};
+            } else {
+                values[key] = static_cast<float>(number);
+            }
+            return;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            values[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+            return;
+        }
+        case SQLITE_NULL:
+            unloaded[key] = {"NULL", "an empty (NULL) value"};
+            return;
+        default:
+            unloaded[key] = {std::to_string(sqlite3_column_bytes(row, column)) + " bytes",
+                             "binary data, not an int, a float or a string"};
+    }
+}
+
 void KeyValueStore::Load() {
     sqlite3_stmt* select = nullptr;
     int code = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &select, nullptr);
-    int ignored = 0;
-    std::string firstIgnored;
-    auto ignore = [&](std::string key) {
-        if (ignored++ == 0) firstIgnored = std::move(key);
-    };
+    int keysNotText = 0;
     while (code == SQLITE_OK) {
         const int stepped = sqlite3_step(select);
         if (stepped != SQLITE_ROW) {
@@ -311,63 +440,70 @@ void KeyValueStore::Load() {
             break;
         }
         if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
-            ignore("(a key that is not text)");
+            ++keysNotText;
             continue;
         }
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 number = sqlite3_column_int64(select, 1);
-                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-                    ignore(std::move(key));
-                } else {
-                    values.emplace(std::move(key), static_cast<int>(number));
-                }
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double number = sqlite3_column_double(select, 1);
-                if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
-                    ignore(std::move(key));
-                } else {
-                    values.emplace(std::move(key), static_cast<float>(number));
-                }
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                values.emplace(std::move(key),
-                               std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 1))));
-                break;
-            }
-            default:
-                ignore(std::move(key));
-        }
+        Take(std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0))), select, 1);
     }
     if (code != SQLITE_OK) {
         Log::Error(kTag, "reading " + QuotedPath(path) + " stopped early (" + Message(db, code) +
                              "); the values not read start from defaults");
     }
     sqlite3_finalize(select);
-    if (ignored > 0) {
-        Log::Warning(kTag, QuotedPath(path) + " holds " + std::to_string(ignored) +
-                               " values that are not an int, a float or a string (first: " +
-                               Quoted(firstIgnored) + "); they read as defaults");
+
+    // One line per kind of problem, naming the first row of that kind with its value.
+    std::map<std::string, std::pair<std::string, int>> byReason;  // reason -> first key, count
+    for (const auto& [key, row] : unloaded) {
+        auto [entry, added] = byReason.try_emplace(row.reason, key, 0);
+        ++entry->second.second;
+    }
+    for (const auto& [reason, first] : byReason) {
+        const Unloaded& row = unloaded.find(first.first)->second;
+        std::string line =
+            QuotedPath(path) + ": " + Quoted(first.first) + " holds " + row.shown + ", " + reason;
+        if (first.second > 1) line += " (and " + std::to_string(first.second - 1) + " more values like it)";
+        Log::Warning(kTag,
+                     line +
+                         "; it reads as the default, and the stored value is kept aside before anything "
+                         "replaces it");
+    }
+    if (keysNotText > 0) {
+        Log::Warning(kTag,
+                     QuotedPath(path) + " holds " + std::to_string(keysNotText) +
+                         (keysNotText == 1 ? " row" : " rows") +
+                         " whose key is not text; the game cannot name them and leaves them as they are");
     }
 }
 
-fs::path KeyValueStore::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+void KeyValueStore::Refresh(const std::string& key) {
+    sqlite3_bind_text(selectOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int code = sqlite3_step(selectOne);
+    if (code == SQLITE_ROW || code == SQLITE_DONE) {
+        values.erase(key);
+        unloaded.erase(key);
+        if (code == SQLITE_ROW) Take(key, selectOne, 0);
+    }
+    sqlite3_reset(selectOne);
+    sqlite3_clear_bindings(selectOne);
+}
+
+fs::path KeyValueStore::DataDirFor(const char* xdgDataHome, const char* home, const char* passwdHome) {
+    if (xdgDataHome && *xdgDataHome) {
         // The XDG rules say a relative value is to be ignored.
-        if (const fs::path data(xdg); data.is_absolute()) return data / "cardrive";
+        if (const fs::path data(xdgDataHome); data.is_absolute()) return data / "cardrive";
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return fs::path(home) / ".local" / "share" / "cardrive";
+    for (const char* base : {home, passwdHome}) {
+        if (base && *base) return fs::path(base) / ".local" / "share" / "cardrive";
     }
-    std::error_code ec;
-    const fs::path here = fs::current_path(ec);
-    return (ec ? fs::path() : here) / "cardrive-data";
+    return {};
+}
+
+fs::path KeyValueStore::DefaultDataDir() {
+    const char* home = std::getenv("HOME");
+    // Only asked when the environment gives no answer: a service or a cron job may run without HOME.
+    const std::string passwd = home && *home ? std::string() : PasswdHome();
+    return DataDirFor(std::getenv("XDG_DATA_HOME"), home, passwd.c_str());
 }
 
 template <class T>
@@ -395,6 +531,22 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return values.find(key) != values.end();
 }
 
+std::string KeyValueStore::status() const {
+    if (!memoryNotice.empty()) return memoryNotice;
+    if (unsavedClear || !pending.empty()) {
+        return "Some progress is not saved yet: " + CauseFor(lastCode, lastErrno) +
+               ". The game keeps trying.";
+    }
+    if (replacedDamaged) return "The saved game was damaged; a copy was kept and a new one started.";
+    return {};
+}
+
+int KeyValueStore::unsavedCount() const {
+    return static_cast<int>(pending.size()) + (unsavedClear ? 1 : 0);
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
 void KeyValueStore::SetInt(std::string_view key, int value) {
     Set(key, value);
 }
@@ -413,56 +565,125 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 
 void KeyValueStore::Set(std::string_view key, Value value) {
     auto found = values.find(key);
-    if (found != values.end() && Identical(found->second, value) && !unsavedKeys.contains(key)) return;
+    if (found != values.end() && Identical(found->second, value) && !pending.contains(key)) return;
     if (found == values.end()) {
         found = values.emplace(std::string(key), std::move(value)).first;
     } else {
         found->second = std::move(value);
     }
-    if (db && !Sync(found->first)) {
-        Log::Error(kTag, "could not save " + Quoted(key) + " to " + QuotedPath(path) + ": " + lastError);
+    if (!db) return;
+    const std::string name = found->first;
+    // This write supersedes whatever of this key still waits; the others go first. While they cannot
+    // be saved, this one joins them without a second wait for the file.
+    pending.erase(name);
+    if (!RetryPending()) return Queue(name, {});
+    if (!KeepingAside({name}, false, [&] { return Sync(name); })) {
+        Queue(name, {});
+        Failed("save " + Quoted(name) + " to");
     }
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     const auto found = values.find(key);
-    if (found == values.end() && !unsavedKeys.contains(key)) return;
+    if (found == values.end() && !pending.contains(key)) return;
     if (found != values.end()) values.erase(found);
-    if (db && !Sync(std::string(key))) {
-        Log::Error(kTag, "could not delete " + Quoted(key) + " from " + QuotedPath(path) + ": " + lastError);
+    if (!db) return;
+    const std::string name(key);
+    pending.erase(name);
+    if (!RetryPending()) return Queue(name, {});
+    if (!KeepingAside({name}, false, [&] { return Sync(name); })) {
+        Queue(name, {});
+        Failed("delete " + Quoted(name) + " from");
     }
 }
 
 void KeyValueStore::DeleteAll() {
     values.clear();
     if (!db) return;
-    unsavedKeys.clear();
-    unsavedClear = !Step(eraseAll);
-    if (unsavedClear) {
-        Log::Error(kTag, "could not delete all values from " + QuotedPath(path) + ": " + lastError);
-    }
+    pending.clear();
+    unsavedClear = true;
+    if (SyncAll()) return Recovered();
+    Failed("delete all values from");
 }
 
 void KeyValueStore::Save() {
-    if (!db || (!unsavedClear && unsavedKeys.empty())) return;
-    if (unsavedClear) {
-        if (!SyncAll()) {
-            Log::Error(kTag, "still cannot rewrite " + QuotedPath(path) +
-                                 " after deleting all values: " + lastError);
+    if (!db || (!unsavedClear && pending.empty())) return;
+    if (RetryPending()) return;
+    const std::string what = unsavedClear ? "rewrite it after deleting all values"
+                                          : "save " + std::to_string(pending.size()) +
+                                                " changes (first: " + Quoted(pending.begin()->first) + ")";
+    Log::Error(kTag, "still cannot " + what + " in " + QuotedPath(path) + ": " + lastError);
+}
+
+int KeyValueStore::AddInt(std::string_view key, int delta, int ifMissing) {
+    ifMissing = std::max(ifMissing, 0);
+    const std::string name(key);
+    if (db && RetryPending()) {
+        int result = 0;
+        if (KeepingAside({name}, false, [&] {
+                return Count(addCounter, name, delta, ifMissing, result) != Outcome::Failed;
+            })) {
+            values[name] = result;
+            return result;
         }
-        return;
+        Failed("add to " + Quoted(name) + " in");
     }
-    const std::set<std::string, std::less<>> retry = std::move(unsavedKeys);
-    unsavedKeys.clear();
-    int failed = 0;
-    std::string firstFailed;
-    for (const std::string& key : retry) {
-        if (!Sync(key) && failed++ == 0) firstFailed = key;
+    const int balance = Saturated(static_cast<long long>(std::max(GetInt(name, ifMissing), 0)) + delta, 0);
+    values[name] = balance;
+    if (db) Queue(name, {Pending::Kind::Add, delta, ifMissing});
+    return balance;
+}
+
+bool KeyValueStore::TakeInt(std::string_view key, int amount, int ifMissing) {
+    ifMissing = std::max(ifMissing, 0);
+    const std::string name(key);
+    if (db && RetryPending()) {
+        int result = 0;
+        Outcome outcome = Outcome::Failed;
+        if (KeepingAside({name}, false, [&] {
+                outcome = Count(takeCounter, name, amount, ifMissing, result);
+                return outcome != Outcome::Failed;
+            })) {
+            if (outcome == Outcome::Refused) {
+                Refresh(name);
+                return false;
+            }
+            values[name] = result;
+            return true;
+        }
+        Failed("spend from " + Quoted(name) + " in");
     }
-    if (failed > 0) {
-        Log::Error(kTag, "still cannot save " + std::to_string(failed) + " values to " + QuotedPath(path) +
-                             " (first: " + Quoted(firstFailed) + "): " + lastError);
+    // The file cannot answer; memory's balance decides, and the spend waits for a retry like any write.
+    const int balance = std::max(GetInt(name, ifMissing), 0);
+    if (balance < amount) return false;
+    values[name] = Saturated(static_cast<long long>(balance) - amount, 0);
+    if (db) Queue(name, {Pending::Kind::Add, Saturated(-static_cast<long long>(amount)), ifMissing});
+    return true;
+}
+
+int KeyValueStore::RaiseInt(std::string_view key, int value, int ifMissing) {
+    const std::string name(key);
+    if (db && RetryPending()) {
+        int result = 0;
+        Outcome outcome = Outcome::Failed;
+        if (KeepingAside({name}, false, [&] {
+                outcome = Count(raiseBest, name, value, ifMissing, result);
+                return outcome != Outcome::Failed;
+            })) {
+            if (outcome == Outcome::Refused) {
+                Refresh(name);
+                return GetInt(name, ifMissing);
+            }
+            values[name] = result;
+            return result;
+        }
+        Failed("save " + Quoted(name) + " to");
     }
+    const int best = GetInt(name, ifMissing);
+    if (value <= best) return best;
+    values[name] = value;
+    if (db) Queue(name, {Pending::Kind::Raise, value, ifMissing});
+    return value;
 }
 
 bool KeyValueStore::Sync(const std::string& key) {
@@ -480,45 +701,181 @@ bool KeyValueStore::Sync(const std::string& key) {
             sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
     }
-    const bool saved = Step(statement);
-    if (saved) {
-        unsavedKeys.erase(key);
-    } else {
-        unsavedKeys.insert(key);
-    }
-    return saved;
+    return Step(statement);
 }
 
 bool KeyValueStore::SyncAll() {
-    const Rows begun = Query(db, "BEGIN IMMEDIATE");
-    bool saved = begun.code == SQLITE_OK;
-    if (!saved) lastError = begun.error;
-    if (saved) saved = Step(eraseAll);
-    for (auto entry = values.begin(); saved && entry != values.end(); ++entry) saved = Sync(entry->first);
+    std::vector<std::string> odd;
+    for (const auto& entry : unloaded) odd.push_back(entry.first);
+    const bool saved = KeepingAside(odd, true, [&] {
+        if (!Step(eraseAll)) return false;
+        for (const auto& entry : values) {
+            if (!Sync(entry.first)) return false;
+        }
+        return true;
+    });
     if (saved) {
-        const Rows committed = Query(db, "COMMIT");
-        saved = committed.code == SQLITE_OK;
-        if (!saved) lastError = committed.error;
-    }
-    if (!saved && !sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
-    unsavedClear = !saved;
-    unsavedKeys.clear();
-    if (!saved) {
-        for (const auto& entry : values) unsavedKeys.insert(entry.first);
+        unsavedClear = false;
+        pending.clear();
     }
     return saved;
 }
 
-bool KeyValueStore::Step(sqlite3_stmt* statement) {
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    if (!done) lastError = sqlite3_errmsg(db);
+KeyValueStore::Outcome KeyValueStore::Count(sqlite3_stmt* statement, const std::string& key, int amount,
+                                            int ifMissing, int& result) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, amount);
+    sqlite3_bind_int(statement, 3, ifMissing);
+    Outcome outcome = Outcome::Refused;
+    int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        result = sqlite3_column_int(statement, 0);
+        outcome = Outcome::Changed;
+        // The statement commits only when it runs to its end.
+        code = sqlite3_step(statement);
+    }
+    if (code != SQLITE_DONE) {
+        lastCode = sqlite3_extended_errcode(db);
+        lastErrno = sqlite3_system_errno(db);
+        lastError = sqlite3_errmsg(db);
+        outcome = Outcome::Failed;
+    }
     sqlite3_reset(statement);
-    // The bindings point into strings the caller owns; none may outlive this call.
     sqlite3_clear_bindings(statement);
-    // Should a failure ever leave a transaction open, every later write would join it and never reach
-    // the disk.
-    if (!done && !sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
+    return outcome;
+}
+
+template <class Write>
+bool KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batch, Write write) {
+    std::vector<std::string> kept;
+    for (const std::string& key : keys) {
+        if (unloaded.contains(key)) kept.push_back(key);
+    }
+    if (kept.empty() && !batch) return write();
+
+    bool saved = Exec("BEGIN IMMEDIATE");
+    if (saved && !kept.empty()) {
+        saved = Exec("CREATE TABLE IF NOT EXISTS kv_kept(key TEXT, value, reason TEXT, keptAt TEXT)");
+        for (auto key = kept.begin(); saved && key != kept.end(); ++key) {
+            sqlite3_stmt* copy = nullptr;
+            saved =
+                sqlite3_prepare_v2(db,
+                                   "INSERT INTO kv_kept(key, value, reason, keptAt) SELECT key, value, ?2, "
+                                   "strftime('%Y-%m-%d %H:%M:%S', 'now') FROM kv WHERE key = ?1",
+                                   -1, &copy, nullptr) == SQLITE_OK;
+            if (saved) {
+                const std::string& reason = unloaded.find(*key)->second.reason;
+                sqlite3_bind_text(copy, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+                sqlite3_bind_text(copy, 2, reason.data(), static_cast<int>(reason.size()), SQLITE_STATIC);
+                saved = Step(copy);
+            } else {
+                Step(nullptr);
+            }
+            sqlite3_finalize(copy);
+        }
+    }
+    saved = saved && write() && Exec("COMMIT");
+    if (!saved) {
+        if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+        return false;
+    }
+    for (const std::string& key : kept) {
+        const Unloaded& row = unloaded.find(key)->second;
+        Log::Warning(kTag, "kept the old value of " + Quoted(key) + " (" + row.shown + ", " + row.reason +
+                               ") in the table kv_kept of " + QuotedPath(path) +
+                               " before the game changed it");
+        unloaded.erase(key);
+    }
+    return true;
+}
+
+bool KeyValueStore::Step(sqlite3_stmt* statement) {
+    const bool done = statement && sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) {
+        lastCode = sqlite3_extended_errcode(db);
+        lastErrno = sqlite3_system_errno(db);
+        lastError = sqlite3_errmsg(db);
+    }
+    if (statement) {
+        sqlite3_reset(statement);
+        // The bindings point into strings the caller owns; none may outlive this call.
+        sqlite3_clear_bindings(statement);
+    }
     return done;
+}
+
+bool KeyValueStore::Exec(const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastCode = sqlite3_extended_errcode(db);
+    lastErrno = sqlite3_system_errno(db);
+    lastError = sqlite3_errmsg(db);
+    return false;
+}
+
+// ---- Failed writes -----------------------------------------------------------------------------
+
+bool KeyValueStore::RetryPending(bool lastChance) {
+    if (!unsavedClear && pending.empty()) return true;
+    sqlite3_busy_timeout(db, lastChance ? busyWaitMs : std::min(busyWaitMs, kRetryWaitMs));
+    bool saved = !unsavedClear || SyncAll();
+    while (saved && !pending.empty()) {
+        const auto first = pending.begin();
+        saved = Replay(first->first, first->second);
+        if (saved) pending.erase(first);
+    }
+    sqlite3_busy_timeout(db, busyWaitMs);
+    if (saved) Recovered();
+    return saved;
+}
+
+bool KeyValueStore::Replay(const std::string& key, const Pending& change) {
+    if (change.kind == Pending::Kind::Row) return KeepingAside({key}, false, [&] { return Sync(key); });
+    sqlite3_stmt* statement = change.kind == Pending::Kind::Add ? addCounter : raiseBest;
+    int result = 0;
+    Outcome outcome = Outcome::Failed;
+    if (!KeepingAside({key}, false, [&] {
+            outcome = Count(statement, key, change.amount, change.ifMissing, result);
+            return outcome != Outcome::Failed;
+        })) {
+        return false;
+    }
+    if (outcome == Outcome::Changed) {
+        values[key] = result;
+    } else {
+        Refresh(key);
+    }
+    return true;
+}
+
+void KeyValueStore::Queue(const std::string& key, Pending change) {
+    // A full rewrite is due anyway; it writes memory's values, this change included.
+    if (unsavedClear) return;
+    const auto [found, added] = pending.try_emplace(key, change);
+    if (added) return;
+    Pending& queued = found->second;
+    if (change.kind == Pending::Kind::Row || queued.kind == Pending::Kind::Row) {
+        queued = {};
+    } else if (change.kind != queued.kind) {
+        queued = {};  // a counter that is also raised: memory's value is the answer
+    } else if (change.kind == Pending::Kind::Add) {
+        queued.amount = Saturated(static_cast<long long>(queued.amount) + change.amount);
+    } else {
+        queued.amount = std::max(queued.amount, change.amount);
+    }
+}
+
+void KeyValueStore::Failed(std::string_view what) {
+    if (failing) return;
+    failing = true;
+    Log::Error(kTag,
+               "could not " + std::string(what) + " " + QuotedPath(path) + " (" + lastError +
+                   "); the change is kept in memory and retried at the next write and when the game closes");
+}
+
+void KeyValueStore::Recovered() {
+    if (!failing) return;
+    failing = false;
+    Log::Info(kTag, QuotedPath(path) + " takes writes again; every change that had failed is saved");
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/StaticReset.h"
+
 namespace engine {
 
 namespace {
@@ -9,6 +11,8 @@ std::unique_ptr<KeyValueStore>& Current() {
     static std::unique_ptr<KeyValueStore> store;
     return store;
 }
+// The process closes its store before the resets run; this only catches one left open.
+StaticReset resetCurrentStore([] { Current().reset(); });
 }  // namespace
 
 void PlayerPrefs::Install(std::unique_ptr<KeyValueStore> store) {
@@ -55,6 +59,20 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
     Store().Save();
+}
+
+int PlayerPrefs::AddInt(std::string_view key, int delta, int ifMissing) {
+    return Store().AddInt(key, delta, ifMissing);
+}
+bool PlayerPrefs::TakeInt(std::string_view key, int amount, int ifMissing) {
+    return Store().TakeInt(key, amount, ifMissing);
+}
+int PlayerPrefs::RaiseInt(std::string_view key, int value, int ifMissing) {
+    return Store().RaiseInt(key, value, ifMissing);
+}
+
+std::string PlayerPrefs::Status() {
+    return Store().status();
 }
 
 }  // namespace engine

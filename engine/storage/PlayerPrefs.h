@@ -39,6 +39,14 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+
+    // Counters and bests, changed atomically in the file (see KeyValueStore).
+    static int AddInt(std::string_view key, int delta, int ifMissing);
+    static bool TakeInt(std::string_view key, int amount, int ifMissing);
+    static int RaiseInt(std::string_view key, int value, int ifMissing);
+
+    // The store's sentence for the player; empty while all is well.
+    static std::string Status();
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ public:
     int id;                  // catalogue position; also the car model and the table row
     std::string name;        // "CarOK" + id; also the key of the saved paint
     bool locked = true;      // true while the player does not own the car
-    int speedLevel = 0;      // upgrade levels 0..4
+    int speedLevel = 0;      // upgrade levels 0..4; the driving values index the tables with them
     int brakeLevel = 0;
     int fuelLevel = 0;
     int accLevel = 0;
@@ -33,7 +33,8 @@ public:
     bool Locked() const { return locked; }
     void Locked(bool value);
 
-    // Upgrade levels. No range check: the garage refuses upgrades past level 4.
+    // Upgrade levels, 0..4. Levels read from the store are clamped into that range with one warning
+    // per car; a write outside it is a programmer error (the garage refuses upgrades past level 4).
     int SpeedLevel() const { return speedLevel; }
     void SpeedLevel(int value);
     int BrakeLevel() const { return brakeLevel; }

@@ -1,15 +1,39 @@
 #include "game/progress/PlayerManager.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "game/progress/PrefsStore.h"
 
 PlayerManager* PlayerManager::Instance = nullptr;
 
+namespace {
+
+constexpr int kStartCoins = 1000;
+constexpr int kStartTickets = 10;
+
+// The balance the store holds now. A negative one (an older build let the wallet wrap round) is
+// worth nothing rather than a debt.
+int Balance(const char* key, int startValue) {
+    return std::max(PrefsStore::GetInt(key, startValue), 0);
+}
+
+int ReadBalance(const char* key, int startValue) {
+    const int stored = PrefsStore::GetInt(key, startValue);
+    if (stored < 0) {
+        engine::Log::Warning("progress", std::string("'") + key + "' holds " + std::to_string(stored) +
+                                             "; a balance cannot be negative, so it counts as 0");
+    }
+    return std::max(stored, 0);
+}
+
+}  // namespace
+
 PlayerManager::PlayerManager() {
     Instance = this;
-    player.coins = PrefsStore::GetInt(Player::STR_COINS, 1000);
-    player.tickets = PrefsStore::GetInt(Player::STR_TICKETS, 10);
+    player.coins = ReadBalance(Player::STR_COINS, kStartCoins);
+    player.tickets = ReadBalance(Player::STR_TICKETS, kStartTickets);
     player.score0 = PrefsStore::GetInt(Key(Player::STR_TYPESCORE, 0), 0);
     player.score1 = PrefsStore::GetInt(Key(Player::STR_TYPESCORE, 1), 0);
     player.score2 = PrefsStore::GetInt(Key(Player::STR_TYPESCORE, 2), 0);
@@ -23,36 +47,32 @@ PlayerManager::~PlayerManager() {
     if (Instance == this) Instance = nullptr;
 }
 
+// The wallet changes in the store itself, never by writing this record's copy back: another game on
+// the same saved data may have paid or spent since this one read it. Each change is durable when the
+// store returns, so no separate save follows.
 void PlayerManager::AddCoins(int num) {
-    player.coins += num;
-    PrefsStore::SetInt(Player::STR_COINS, player.coins);
-    PrefsStore::Flush();
+    player.coins = PrefsStore::AddInt(Player::STR_COINS, num, kStartCoins);
 }
 
 bool PlayerManager::GetCoins(int num) {
-    if (player.coins < num) return false;
-    player.coins -= num;
-    PrefsStore::SetInt(Player::STR_COINS, player.coins);
-    PrefsStore::Flush();
-    return true;
+    const bool spent = PrefsStore::TakeInt(Player::STR_COINS, num, kStartCoins);
+    player.coins = Balance(Player::STR_COINS, kStartCoins);
+    return spent;
 }
 
 void PlayerManager::AddTickets(int num) {
-    player.tickets += num;
-    PrefsStore::SetInt(Player::STR_TICKETS, player.tickets);
+    player.tickets = PrefsStore::AddInt(Player::STR_TICKETS, num, kStartTickets);
 }
 
 bool PlayerManager::GetTickets(int num) {
-    if (player.tickets < num) return false;
-    player.tickets -= num;
-    PrefsStore::SetInt(Player::STR_TICKETS, player.tickets);
-    return true;
+    const bool spent = PrefsStore::TakeInt(Player::STR_TICKETS, num, kStartTickets);
+    player.tickets = Balance(Player::STR_TICKETS, kStartTickets);
+    return spent;
 }
 
 void PlayerManager::SetScore(int mode, int& field, int value) {
     if (value <= field) return;
-    field = value;
-    PrefsStore::SetInt(Key(Player::STR_TYPESCORE, mode), value);
+    field = PrefsStore::RaiseInt(Key(Player::STR_TYPESCORE, mode), value, 0);
 }
 
 void PlayerManager::Score0(int value) { SetScore(0, player.score0, value); }

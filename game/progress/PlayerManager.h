@@ -1,6 +1,11 @@
 #pragma once
 // The one player record of the process. Created once by start-up; every write goes to the store at
 // once, so the in-memory value and the stored value never differ.
+//
+// Balances (coins, tickets) stay within 0 .. the top of the int range: adding saturates there, a
+// stored negative balance reads as 0 with a warning. They and the best scores change through the
+// store's atomic operations, so two games sharing one saved game each keep what they earn; the
+// record then holds the store's answer.
 
 #include "engine/core/Assert.h"
 #include "game/progress/Player.h"
@@ -22,7 +27,7 @@ public:
 
     Player player;
 
-    // Wallet. The spending operations change nothing and return false when the balance is short.
+    // Wallet. The spending operations change nothing and return false when the stored balance is short.
     void AddCoins(int num);
     bool GetCoins(int num);
     void AddTickets(int num);

@@ -31,3 +31,17 @@ void PrefsStore::SetColor(std::string_view key, const engine::Color& co) {
 }
 
 void PrefsStore::Flush() { PlayerPrefs::Save(); }
+
+int PrefsStore::AddInt(std::string_view key, int delta, int ifMissing) {
+    return PlayerPrefs::AddInt(key, delta, ifMissing);
+}
+bool PrefsStore::TakeInt(std::string_view key, int amount, int ifMissing) {
+    return PlayerPrefs::TakeInt(key, amount, ifMissing);
+}
+int PrefsStore::RaiseInt(std::string_view key, int value, int ifMissing) {
+    return PlayerPrefs::RaiseInt(key, value, ifMissing);
+}
+
+std::string PrefsStore::Status() {
+    return PlayerPrefs::Status();
+}

@@ -3,8 +3,10 @@
 // the text "true"/"false", colours as four floats under the key followed by a channel suffix.
 //
 // Every write reaches permanent storage before it returns (the store commits each write durably),
-// so nothing the player earned or bought is lost to a crash. `Flush` stays for callers that ask
-// for a save and costs next to nothing.
+// so nothing the player earned or bought is lost to a crash. A write the disk refuses stays in memory
+// and is retried; `Flush` retries such writes now and costs next to nothing when there are none.
+// Balances change through AddInt/TakeInt and bests through RaiseInt, which work on the stored value
+// itself, so two games sharing one saved game both keep what they add.
 
 #include <string>
 #include <string_view>
@@ -34,6 +36,16 @@ public:
     static void SetColor(std::string_view key, const engine::Color& co);
 
     static void Flush();
+
+    // A balance (0 .. the top of the int range) changed by `delta`; returns the new balance.
+    static int AddInt(std::string_view key, int delta, int ifMissing);
+    // Spends `amount` if the balance holds it; false and nothing changed otherwise.
+    static bool TakeInt(std::string_view key, int amount, int ifMissing);
+    // Stores `value` if it beats the stored best; returns the best.
+    static int RaiseInt(std::string_view key, int value, int ifMissing);
+
+    // A sentence for the player when progress is not safe on disk; empty otherwise.
+    static std::string Status();
 };
 
 // "text" + n: the text followed by the number in decimal, the way every numbered key is formed.

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/progress/MapManager.h"
 #include "game/progress/PlayerManager.h"
+#include "game/progress/PrefsStore.h"
 #include "game/services/GameManager.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
@@ -85,6 +86,7 @@ void OverView::ShowPanel() {
     if (auto* info = GameInfoView::Instance) info->HidePanel();
     Show();
     SetShown(imgCrashed, true);
+    ShowSaveStatus();
     StartCoroutine(Show(kCrashFreezeSeconds), "Show");
 }
 
@@ -97,7 +99,15 @@ void OverView::Show2() {
     Show();
     SetShown(imgBroken, false);
     SetShown(imgOver, true);
+    ShowSaveStatus();
     engine::Time::SetTimeScale(0);
+}
+
+// Read when the screen opens, after the run has been paid, so a payout that could not be saved shows.
+void OverView::ShowSaveStatus() {
+    if (!txtSaveStatus) return;
+    txtSaveStatus->text = PrefsStore::Status();
+    txtSaveStatus->gameObject().SetActive(!txtSaveStatus->text.empty());
 }
 
 void OverView::HidePanel() {

@@ -46,6 +46,9 @@ public:
     engine::Button* btnShare = nullptr;
     engine::Button* btnGame1 = nullptr;
     engine::Button* btnGame2 = nullptr;
+    // Under every page: the saved game's notice when the player's progress is not safe on disk,
+    // hidden otherwise. Optional; a screen without it shows no notice.
+    engine::Text* txtSaveStatus = nullptr;
 
     void Awake() override;
 
@@ -68,4 +71,7 @@ public:
     void OnBtnGameClick(int id);
     // Sets the garage screen the main menu opens, then leaves for the garage scene.
     static void OpenGarage(BackPanel panel);
+
+private:
+    void ShowSaveStatus();
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameContext.h"
@@ -119,4 +123,74 @@ TEST_F(CatalogueTest, MoreModelsThanTableRowsAreLeftOutWithAnError) {
     CarManager cm(12);
     EXPECT_EQ(cm.cars.size(), 11u);
     EXPECT_EQ(Count(engine::LogLevel::Error), 1);
+}
+
+// Levels come back from the store as they were written, also by an older build or by hand; every
+// reader indexes five-column tables with them.
+TEST_F(CatalogueTest, StoredLevelsOutsideTheTablesAreReadInRangeWithOneWarningPerCar) {
+    struct Stored {
+        const char* key;
+        int value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Stored> stored;
+        int id;
+        int speed, brake, fuel, acc;  // the levels the car reads
+        float maxSpeed;               // what the race is given
+        int warnings;
+    };
+    const Case cases[] = {
+        {"all four far above",
+         {{"INT_SPEEDLEVEL0", 99}, {"INT_BRAKELEVEL0", 99}, {"INT_FUELLEVEL0", 99}, {"INT_ACCLEVEL0", 99}},
+         0,
+         4,
+         4,
+         4,
+         4,
+         140,
+         1},
+        {"below the first",
+         {{"INT_SPEEDLEVEL0", -1}, {"INT_ACCLEVEL0", -2147483647 - 1}},
+         0,
+         0,
+         0,
+         0,
+         0,
+         121,
+         1},
+        {"one past the top of the last car", {{"INT_SPEEDLEVEL10", 5}}, 10, 4, 0, 0, 0, 270, 1},
+        {"at the top is fine", {{"INT_SPEEDLEVEL10", 4}, {"INT_FUELLEVEL10", 4}}, 10, 4, 0, 4, 0, 270, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
+        for (const Stored& s : c.stored) PlayerPrefs::SetInt(s.key, s.value);
+        logged.clear();
+        CarManager cars(11);
+        const Car& car = *cars.cars[static_cast<size_t>(c.id)];
+        EXPECT_EQ(car.SpeedLevel(), c.speed);
+        EXPECT_EQ(car.BrakeLevel(), c.brake);
+        EXPECT_EQ(car.FuelLevel(), c.fuel);
+        EXPECT_EQ(car.AccLevel(), c.acc);
+        EXPECT_FLOAT_EQ(car.MaxSpeed(), c.maxSpeed);
+        EXPECT_GE(car.Brake(), 6);
+        EXPECT_GE(car.Acc(), 2.5f);
+        EXPECT_EQ(Count(engine::LogLevel::Warning), c.warnings);
+        if (c.warnings > 0) {
+            EXPECT_NE(logged.back().message.find(c.stored[0].key), std::string::npos)
+                << logged.back().message;
+        }
+        for (const Stored& s : c.stored) {
+            EXPECT_EQ(PlayerPrefs::GetInt(s.key, -7), s.value) << "the stored value is left as it was";
+        }
+    }
+}
+
+TEST_F(CatalogueTest, ALevelWrittenOutsideTheTablesStopsWithTheFix) {
+    StartGame();
+    EXPECT_DEATH(CarAt(0).SpeedLevel(5), "levels run 0..4");
+    EXPECT_DEATH(CarAt(3).AccLevel(-1), "Car 3 was given accLevel -1");
+    CarAt(0).speedLevel = 9;
+    EXPECT_DEATH(CarAt(0).MaxSpeed(), "Car 0 has speedLevel 9");
 }

@@ -45,7 +45,7 @@ protected:
     bool HasLog(std::string_view tag, std::string_view message) const { return logCapture.Has(tag, message); }
 
     testsupport::LogCapture logCapture;  // declared first: the process's teardown still logs into it
-    const std::vector<engine::LogLine>& logged = logCapture.lines;
+    std::vector<engine::LogLine>& logged = logCapture.lines;  // a case may clear it to count from a point
     std::unique_ptr<GameProcess> process;
     engine::Engine* engine = nullptr;
 };

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/MapManager.h"
 #include "game/progress/PlayerManager.h"
@@ -182,4 +186,75 @@ TEST_F(ProgressTest, MirrorChoiceIsStoredButOnlySetUseMirrorsShowsThem) {
     engine::Destroy(mirror);
     Frames(1);
     sm.SetUseMirrors(false);  // a mirror gone with its scene is skipped
+}
+
+// Balances saved by an older build that let the wallet wrap, or at the very top of the int range.
+TEST_F(ProgressTest, BalancesSaturateAtTheTopAndANegativeStoredOneIsWorthNothing) {
+    enum class Change { AddCoins, SpendCoins, AddTickets, SpendTickets };
+    struct Case {
+        const char* name;
+        const char* key;
+        int stored;
+        Change change;
+        int amount;
+        bool accepted;  // what a spend answers
+        int balance;    // the record's balance afterwards
+        int storedAfter;
+        int warnings;  // when the record was read
+    };
+    const int top = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"a paid run at the top", "STR_COINS", top, Change::AddCoins, 84, true, top, top, 0},
+        {"a paid run just below the top", "STR_COINS", top - 10, Change::AddCoins, 84, true, top, top, 0},
+        {"diamonds at the top", "STR_TICKETS", top - 1, Change::AddTickets, 30, true, top, top, 0},
+        {"a wrapped wallet earns from 0", "STR_COINS", -2147483564, Change::AddCoins, 84, true, 84, 84, 1},
+        {"a wrapped wallet cannot pay", "STR_COINS", -100, Change::SpendCoins, 1, false, 0, -100, 1},
+        {"spending nothing from wrapped diamonds", "STR_TICKETS", -3, Change::SpendTickets, 0, true, 0, 0, 1},
+        {"spending at the top", "STR_TICKETS", top, Change::SpendTickets, 10, true, top - 10, top - 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
+        PlayerPrefs::SetInt(c.key, c.stored);
+        logged.clear();
+        PlayerManager pm;
+        EXPECT_EQ(Count(engine::LogLevel::Warning), c.warnings);
+        const bool coins = std::string(c.key) == "STR_COINS";
+        EXPECT_GE(coins ? pm.Coins() : pm.Tickets(), 0);
+        bool accepted = true;
+        switch (c.change) {
+            case Change::AddCoins:
+                pm.AddCoins(c.amount);
+                break;
+            case Change::SpendCoins:
+                accepted = pm.GetCoins(c.amount);
+                break;
+            case Change::AddTickets:
+                pm.AddTickets(c.amount);
+                break;
+            case Change::SpendTickets:
+                accepted = pm.GetTickets(c.amount);
+                break;
+        }
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(coins ? pm.Coins() : pm.Tickets(), c.balance);
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -7), c.storedAfter);
+    }
+}
+
+// Another game on the same saved data paid a run after this one read the wallet.
+TEST_F(ProgressTest, TheWalletAddsToWhatTheStoreHoldsNotToTheRecordsCopy) {
+    PlayerManager pm;
+    ASSERT_EQ(pm.Coins(), 1000);
+    PlayerPrefs::SetInt("STR_COINS", 1084);
+    pm.AddCoins(84);
+    EXPECT_EQ(pm.Coins(), 1168);
+    EXPECT_EQ(PlayerPrefs::GetInt("STR_COINS", -1), 1168);
+    PlayerPrefs::SetInt("STR_COINS", 10);
+    EXPECT_FALSE(pm.GetCoins(100)) << "the store's balance decides";
+    EXPECT_EQ(pm.Coins(), 10);
+    PlayerPrefs::SetInt("STR_TYPESCORE1", 500);
+    pm.Score1(400);
+    EXPECT_EQ(pm.Score1(), 500) << "a best another game stored is kept";
+    EXPECT_EQ(PlayerPrefs::GetInt("STR_TYPESCORE1", -1), 500);
 }

@@ -18,103 +18,32 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/OtherUser.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
+#include "tests/engine/storage/StoreFiles.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using storage_test::ExpectKeeps;
+using storage_test::KeptAside;
 using storage_test::LogCapture;
 using storage_test::RawDatabase;
+using storage_test::ReadBytes;
 using storage_test::ScratchDir;
+using storage_test::Snapshot;
+using storage_test::WithSuffix;
+using storage_test::WriteBytes;
+using storage_test::WriteRealStore;
 using ::testing::HasSubstr;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << "cannot write " << file;
-}
-
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
-    fs::path result = path;
-    result += suffix;
-    return result;
-}
 
 std::string Garbage(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
-}
-
-// The bytes of a file (or of each file in a folder) and of its -wal and -shm companions, by suffix.
-std::map<std::string, std::string> Snapshot(const fs::path& path) {
-    std::map<std::string, std::string> parts;
-    if (fs::is_directory(path)) {
-        for (const auto& entry : fs::directory_iterator(path)) {
-            parts["/" + entry.path().filename().string()] = ReadBytes(entry.path());
-        }
-    } else if (fs::exists(path)) {
-        parts[""] = ReadBytes(path);
-    }
-    for (const char* companion : {"-wal", "-shm"}) {
-        const fs::path file = WithSuffix(path, companion);
-        if (fs::exists(file)) parts[companion] = ReadBytes(file);
-    }
-    return parts;
-}
-
-void ExpectKeeps(const std::map<std::string, std::string>& original, const fs::path& kept) {
-    const auto now = Snapshot(kept);
-    for (const auto& [part, bytes] : original) {
-        ASSERT_TRUE(now.contains(part)) << kept << " lacks " << part;
-        EXPECT_TRUE(now.at(part) == bytes) << kept << part << " does not hold the original bytes";
-    }
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "<name>.corrupt-YYYYmmdd-HHMMSS", optionally followed by "-<n>".
-bool IsAsideName(const std::string& name, const std::string& original) {
-    const std::string prefix = original + ".corrupt-";
-    if (!name.starts_with(prefix)) return false;
-    const std::string_view rest = std::string_view(name).substr(prefix.size());
-    if (rest.size() < 15 || !AllDigits(rest.substr(0, 8)) || rest[8] != '-' ||
-        !AllDigits(rest.substr(9, 6))) {
-        return false;
-    }
-    return rest.size() == 15 || (rest[15] == '-' && AllDigits(rest.substr(16)));
-}
-
-// Names the store gave bad copies of `file`, companions left out, in name order.
-std::vector<fs::path> KeptAside(const fs::path& file) {
-    std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-        const std::string name = entry.path().filename().string();
-        if (IsAsideName(name, file.filename().string())) kept.push_back(entry.path());
-    }
-    std::sort(kept.begin(), kept.end());
-    return kept;
-}
-
-// A store of several pages, so that cutting or spoiling one page leaves the others readable.
-void WriteRealStore(const fs::path& file) {
-    auto store = KeyValueStore::Open(file);
-    ASSERT_TRUE(store->persistent());
-    store->SetInt("STR_COINS", 123);
-    for (int i = 0; i < 400; ++i) {
-        store->SetString("filler " + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
-    }
 }
 
 struct BadFileCase {
@@ -160,6 +89,19 @@ const BadFileCase kBadFiles[] = {
          raw.Exec("CREATE TABLE kv(id INTEGER PRIMARY KEY, name TEXT, score REAL)");
          raw.Exec("INSERT INTO kv VALUES (1, 'a', 2)");
      }},
+    // Someone else's database that happens to carry the name: not one table of it may change.
+    {"AnotherProgramsDatabase",
+     [](const fs::path& file) {
+         RawDatabase raw(file);
+         raw.Exec("CREATE TABLE settings(name TEXT PRIMARY KEY, value TEXT)");
+         raw.Exec("INSERT INTO settings VALUES ('theme', 'dark'), ('volume', '7')");
+     }},
+    {"AnotherProgramsDatabaseInWalMode",
+     [](const fs::path& file) {
+         RawDatabase raw(file);
+         raw.Exec("PRAGMA journal_mode=WAL; CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)");
+         raw.Exec("INSERT INTO notes(body) VALUES ('keep me')");
+     }},
     {"Directory",
      [](const fs::path& file) {
          fs::create_directories(file);
@@ -190,12 +132,14 @@ TEST_P(KeyValueStoreBadFileTest, IsKeptAsideAndAFreshStoreTakesItsPlace) {
     EXPECT_EQ(log.lines[0].tag, "storage");
     EXPECT_THAT(log.lines[0].message, HasSubstr(file.string()));
     EXPECT_THAT(log.lines[0].message, HasSubstr(kept[0].string()));
+    EXPECT_EQ(store->status(), "The saved game was damaged; a copy was kept and a new one started.");
 
     store->SetInt("STR_COINS", 5);
     store.reset();
     log.lines.clear();
     store = KeyValueStore::Open(file);
     EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(store->status(), "");
     EXPECT_EQ(store->GetInt("STR_COINS", -1), 5);
     EXPECT_EQ(KeptAside(file).size(), 1u);
 }
@@ -276,11 +220,13 @@ TEST(KeyValueStoreRecoveryTest, AFileLockedByAnotherConnectionIsLeftAlone) {
         RawDatabase holder(file);
         holder.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kv;");
         LogCapture log;
-        auto store = KeyValueStore::Open(file);
+        auto store = KeyValueStore::Open(file, 50);
         EXPECT_FALSE(store->persistent());
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].level, LogLevel::Error);
         EXPECT_THAT(log.lines[0].message, HasSubstr("locked"));
+        EXPECT_EQ(store->status(),
+                  "Progress is not being saved this session: another program is using the saved game.");
         holder.Exec("COMMIT");
     }
     EXPECT_TRUE(KeptAside(file).empty());
@@ -318,21 +264,28 @@ const UnusablePlaceCase kUnusablePlaces[] = {
 
 class KeyValueStoreUnusablePlaceTest : public ::testing::TestWithParam<UnusablePlaceCase> {};
 
+// As root the folder goes to another user, who opens it; root would write there anyway.
 TEST_P(KeyValueStoreUnusablePlaceTest, FallsBackToMemory) {
-    if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     ScratchDir dir;
     const fs::path file = GetParam().prepare(dir.path());
+    if (GetParam().needsPermissions) storage_test::HandOver(dir.path(), file, {});
     const auto original = Snapshot(file);
 
-    LogCapture log;
-    auto store = KeyValueStore::Open(file);
-    EXPECT_FALSE(store->persistent());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
-    EXPECT_EQ(log.lines[0].tag, "storage");
-    EXPECT_THAT(log.lines[0].message, HasSubstr("memory"));
-    store->SetInt("STR_COINS", 7);
-    EXPECT_EQ(store->GetInt("STR_COINS"), 7);
+    const std::string report = storage_test::InChild(GetParam().needsPermissions, [&] {
+        std::string problems;
+        LogCapture log;
+        auto store = KeyValueStore::Open(file);
+        if (store->persistent()) problems += "opened the file; ";
+        if (log.lines.size() != 1) return problems + std::to_string(log.lines.size()) + " lines logged";
+        if (log.lines[0].level != LogLevel::Error || log.lines[0].tag != "storage")
+            problems += "not a storage error; ";
+        if (log.lines[0].message.find("memory") == std::string::npos) problems += log.lines[0].message + "; ";
+        if (store->status().find("not being saved") == std::string::npos) problems += store->status() + "; ";
+        store->SetInt("STR_COINS", 7);
+        if (store->GetInt("STR_COINS") != 7) problems += "the session does not keep values; ";
+        return problems;
+    });
+    EXPECT_EQ(report, "");
 
     EXPECT_TRUE(Snapshot(file) == original) << "a file that could not be used stays as it was";
     if (fs::is_directory(file.parent_path())) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -63,12 +65,15 @@ void ExpectAbsent(const KeyValueStore& store, const std::string& key) {
     EXPECT_EQ(store.GetString(key, kStringDefault), kStringDefault);
 }
 
+// Tests here hold locks on purpose; their writes need not wait the game's two seconds to fail.
+constexpr int kShortWaitMs = 50;
+
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     // Opens the file expecting a clean start: persistent, and nothing logged.
     std::unique_ptr<KeyValueStore> OpenFile() {
         LogCapture log;
-        auto store = KeyValueStore::Open(file);
+        auto store = KeyValueStore::Open(file, kShortWaitMs);
         EXPECT_TRUE(store->persistent());
         EXPECT_TRUE(log.lines.empty()) << log.lines.front().message;
         return store;
@@ -287,12 +292,16 @@ TEST_F(KeyValueStoreTest, FailedWritesChangeMemoryAndSaveRetriesThem) {
             EXPECT_EQ(log.lines.size(), 2u) << "a retry that fails again says so";
             holder.Exec("ROLLBACK");
         }
-        c.afterwards(*store);
-        EXPECT_EQ(intsIn(*store), c.expected) << "memory follows every write, saved or not";
         {
             LogCapture log;
+            c.afterwards(*store);
+            EXPECT_EQ(intsIn(*store), c.expected) << "memory follows every write, saved or not";
             store->Save();
-            EXPECT_TRUE(log.lines.empty());
+            ASSERT_EQ(log.lines.size(), 1u) << "the retry that works says so, once";
+            EXPECT_EQ(log.lines[0].level, LogLevel::Log);
+            EXPECT_THAT(log.lines[0].message, HasSubstr("takes writes again"));
+            EXPECT_EQ(store->unsavedCount(), 0);
+            EXPECT_EQ(store->status(), "");
         }
         store.reset();
         store = OpenFile();
@@ -300,29 +309,67 @@ TEST_F(KeyValueStoreTest, FailedWritesChangeMemoryAndSaveRetriesThem) {
     }
 }
 
-TEST_F(KeyValueStoreTest, StoredValuesOfOtherKindsReadAsDefaults) {
+TEST_F(KeyValueStoreTest, RowsItCannotLoadReadAsDefaultsAndAreKeptBeforeTheGameChangesThem) {
     OpenFile().reset();
     {
         RawDatabase raw(file);
         raw.Exec(
             "INSERT INTO kv VALUES ('blob', x'00ff'), ('null', NULL), ('wide int', 4294967296), "
-            "('huge real', 1e300), ('kept', 7); INSERT INTO kv VALUES (x'6b6579', 1)");
+            "('wide negative', -4294967296), ('huge real', 1e300), ('kept', 7); "
+            "INSERT INTO kv VALUES (x'6b6579', 1)");
     }
+    auto rowsKept = [this] {
+        RawDatabase raw(file);
+        return raw.First(
+            "SELECT group_concat(key || '=' || value || ' (' || reason || ')', '; ') FROM "
+            "(SELECT * FROM kv_kept ORDER BY key)");
+    };
     LogCapture log;
-    auto store = KeyValueStore::Open(file);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
-    EXPECT_EQ(log.lines[0].tag, "storage");
-    EXPECT_THAT(log.lines[0].message, HasSubstr("5 values"));
+    auto store = KeyValueStore::Open(file, kShortWaitMs);
+    std::vector<std::string> warnings;
+    for (const LogLine& line : log.lines) {
+        EXPECT_EQ(line.level, LogLevel::Warning) << line.message;
+        EXPECT_EQ(line.tag, "storage");
+        warnings.push_back(line.message);
+    }
+    // One line per cause, each naming its first row and that row's value.
+    EXPECT_THAT(warnings,
+                ::testing::UnorderedElementsAre(
+                    HasSubstr("'blob' holds 2 bytes, binary data, not an int, a float or a string;"),
+                    HasSubstr("'null' holds NULL, an empty (NULL) value;"),
+                    HasSubstr("'huge real' holds 1.0000000000000001e+300, a number beyond the float range;"),
+                    AllOf(HasSubstr("'wide int' holds 4294967296, an integer outside the int range"),
+                          HasSubstr("and 1 more")),
+                    HasSubstr("holds 1 row whose key is not text")));
     ExpectHolds(*store, "kept", 7);
-    for (const char* key : {"blob", "null", "wide int", "huge real", "key"}) ExpectAbsent(*store, key);
+    for (const char* key : {"blob", "null", "wide int", "wide negative", "huge real", "key"}) {
+        ExpectAbsent(*store, key);
+    }
+    store->Save();
+    EXPECT_EQ(rowsKept(), "no such table: kv_kept") << "nothing is copied before the game writes";
 
+    // A write and a counter each replace an odd row; the old rows survive in kv_kept.
+    log.lines.clear();
     store->SetInt("wide int", 1);
+    EXPECT_EQ(store->AddInt("wide negative", 5, 10), 15) << "an unreadable balance counts as missing";
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_THAT(log.lines[0].message, HasSubstr("'wide int' (4294967296, an integer outside the int range)"));
+    EXPECT_THAT(log.lines[1].message, HasSubstr("'wide negative' (-4294967296"));
+    EXPECT_EQ(rowsKept(),
+              "wide int=4294967296 (an integer outside the int range); "
+              "wide negative=-4294967296 (an integer outside the int range)");
+    store->SetInt("wide int", 2);
+    EXPECT_EQ(rowsKept(),
+              "wide int=4294967296 (an integer outside the int range); "
+              "wide negative=-4294967296 (an integer outside the int range)")
+        << "a value the store could read is not kept";
+
     store.reset();
     log.lines.clear();
-    store = KeyValueStore::Open(file);
-    EXPECT_EQ(log.lines.size(), 1u) << "the remaining odd rows are left as they were";
-    ExpectHolds(*store, "wide int", 1);
+    store = KeyValueStore::Open(file, kShortWaitMs);
+    EXPECT_EQ(log.lines.size(), 4u) << "the remaining odd rows are left as they were";
+    ExpectHolds(*store, "wide int", 2);
+    ExpectHolds(*store, "wide negative", 15);
 }
 
 // Sets or unsets the variables for its lifetime and puts the old values back afterwards.
@@ -353,26 +400,60 @@ private:
     std::map<std::string, std::optional<std::string>> saved;  // the values before, nullopt when unset
 };
 
-TEST(KeyValueStoreDataDirTest, FollowsTheXdgRules) {
-    const fs::path here = fs::current_path();
+TEST(KeyValueStoreDataDirTest, FollowsTheXdgRulesThenThePasswdEntry) {
     struct Case {
         const char* name;
-        std::optional<std::string> xdgDataHome;
-        std::optional<std::string> home;
+        const char* xdgDataHome;
+        const char* home;
+        const char* passwdHome;
         fs::path expected;
     };
     const Case cases[] = {
-        {"xdg set", "/xdg/data", "/home/player", "/xdg/data/cardrive"},
-        {"xdg unset", std::nullopt, "/home/player", "/home/player/.local/share/cardrive"},
-        {"xdg empty", "", "/home/player", "/home/player/.local/share/cardrive"},
-        {"xdg relative", "relative/data", "/home/player", "/home/player/.local/share/cardrive"},
-        {"nothing set", std::nullopt, std::nullopt, here / "cardrive-data"},
+        {"xdg set", "/xdg/data", "/home/player", "/home/pw", "/xdg/data/cardrive"},
+        {"xdg unset", nullptr, "/home/player", "/home/pw", "/home/player/.local/share/cardrive"},
+        {"xdg empty", "", "/home/player", "/home/pw", "/home/player/.local/share/cardrive"},
+        {"xdg relative", "relative/data", "/home/player", "/home/pw", "/home/player/.local/share/cardrive"},
+        {"home unset", nullptr, nullptr, "/home/pw", "/home/pw/.local/share/cardrive"},
+        {"home empty", nullptr, "", "/home/pw", "/home/pw/.local/share/cardrive"},
+        {"only xdg", "/xdg/data", nullptr, nullptr, "/xdg/data/cardrive"},
+        {"no home anywhere", nullptr, nullptr, "", ""},
+        {"nothing at all", nullptr, nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnvironmentOverride environment({{"XDG_DATA_HOME", c.xdgDataHome}, {"HOME", c.home}});
-        EXPECT_EQ(KeyValueStore::DefaultDataDir(), c.expected);
+        EXPECT_EQ(KeyValueStore::DataDirFor(c.xdgDataHome, c.home, c.passwdHome), c.expected);
     }
+}
+
+TEST(KeyValueStoreDataDirTest, WithoutHomeInTheEnvironmentAsksThePasswdEntry) {
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir || !*entry->pw_dir) GTEST_SKIP() << "this user has no passwd home";
+    const fs::path passwdHome = entry->pw_dir;
+    {
+        EnvironmentOverride environment({{"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}});
+        EXPECT_EQ(KeyValueStore::DefaultDataDir(), passwdHome / ".local" / "share" / "cardrive");
+    }
+    EnvironmentOverride environment({{"XDG_DATA_HOME", "/xdg/data"}, {"HOME", std::nullopt}});
+    EXPECT_EQ(KeyValueStore::DefaultDataDir(), fs::path("/xdg/data/cardrive"));
+}
+
+TEST(KeyValueStoreDataDirTest, NoFolderAtAllMeansAStoreInMemoryThatSaysSo) {
+    LogCapture log;
+    auto store = KeyValueStore::OpenIn({});
+    EXPECT_FALSE(store->persistent());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+    EXPECT_THAT(log.lines[0].message, HasSubstr("HOME"));
+    EXPECT_EQ(store->status(),
+              "Progress is not being saved this session: no folder for saved games was found.");
+    store->SetInt("STR_COINS", 3);
+    EXPECT_EQ(store->GetInt("STR_COINS"), 3);
+
+    ScratchDir dir;
+    auto inFolder = KeyValueStore::OpenIn(dir.path() / "data");
+    EXPECT_TRUE(inFolder->persistent());
+    EXPECT_EQ(inFolder->file(), dir.path() / "data" / KeyValueStore::kFileName);
+    EXPECT_EQ(inFolder->status(), "");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "tests/engine/storage/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
 
@@ -23,7 +23,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using storage_test::LogCapture;
+using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ScratchDir;
 

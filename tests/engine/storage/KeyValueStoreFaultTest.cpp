@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/FaultVfs.h"
-#include "tests/engine/storage/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/OtherUser.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
@@ -38,7 +38,7 @@ using storage_test::Foreign;
 using storage_test::HandOver;
 using storage_test::InChild;
 using storage_test::KeptAside;
-using storage_test::LogCapture;
+using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ScratchDir;
 using storage_test::Snapshot;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "tests/engine/storage/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/OtherUser.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using storage_test::ExpectKeeps;
 using storage_test::KeptAside;
-using storage_test::LogCapture;
+using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ReadBytes;
 using storage_test::ScratchDir;

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "tests/engine/storage/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
 
@@ -26,7 +26,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using storage_test::LogCapture;
+using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ScratchDir;
 using ::testing::HasSubstr;

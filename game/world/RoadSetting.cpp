@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/world/TriggerNextRoad.h"
 
 void RoadSetting::Awake() {
     Instance = this;
@@ -30,5 +31,7 @@ void RoadSetting::SetNextRoad() {
     engine::Transform& moved = roads[static_cast<size_t>(currentRoad)]->transform();
     v.z = moved.localPosition.z + (b ? -distance : distance);
     moved.localPosition = v;
+    for (TriggerNextRoad* trigger : moved.gameObject().GetComponentsInChildren<TriggerNextRoad>(true))
+        trigger->Rearm();
     currentRoad = currentRoad + 1 >= count ? 0 : currentRoad + 1;
 }

@@ -20,21 +20,9 @@
 #include "game/vehicle/LineCarControl.h"
 #include "game/world/PoliceCar.h"
 #include "game/world/PoolW.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/race/ContentRaceFixture.h"
 
 namespace {
-
-class ContentRaceTest : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-        ASSERT_TRUE(engine->LoadSceneNow(0));
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine->Frame(0.02f);
-    }
-};
 
 TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
     for (int map = 0; map < MapManager::kMapCount; ++map) {

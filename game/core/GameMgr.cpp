@@ -92,6 +92,7 @@ void GameMgr::InitPlayer() {
     timer = 1;
     score = 0;
     coins = 0;
+    coinsPaid = 0;
     miss = 0;
     distance = 0;
     highSpeedAll = 0;
@@ -256,7 +257,7 @@ void GameMgr::UpdateScore() {
 
 void GameMgr::CarTimeOver() {
     int best = OfferBestScore(Map::Type::Timer, score);
-    PlayerManager::Instance->AddCoins(coins);
+    PayCoins();
     if (OverView* results = OverView::Instance) {
         results->UpdateOverInfo(score, coins, best, distance, static_cast<float>(miss), highSpeedAll);
         results->Show2();
@@ -269,7 +270,7 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
     // The mode's best score and the wallet; the mode without records stores and pays nothing.
     if (CurrentMode() != Map::Type::No) {
         int best = OfferBestScore(CurrentMode(), score);
-        PlayerManager::Instance->AddCoins(coins);
+        PayCoins();
         if (OverView::Instance)
             OverView::Instance->UpdateOverInfo(score, coins, best, distance, static_cast<float>(miss),
                                                highSpeedAll);
@@ -279,6 +280,13 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
     GameManager::GameOver([] {
         if (OverView::Instance) OverView::Instance->ShowPanel();
     });
+}
+
+void GameMgr::PayCoins() {
+    // A run pays what it earned since its last payout: after a continue, the coins paid at the crash
+    // stay in `coins` for the results screen but are not paid a second time.
+    PlayerManager::Instance->AddCoins(coins - coinsPaid);
+    coinsPaid = coins;
 }
 
 void GameMgr::CarFull(bool b) {
@@ -368,6 +376,7 @@ void GameMgr::StartGame() {
     timer = 1;
     score = 0;
     coins = 0;
+    coinsPaid = 0;
     distance = 0;
     highSpeedAll = 0;
     highSpeedOnce = 0;

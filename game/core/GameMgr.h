@@ -39,9 +39,10 @@ public:
     engine::Vector3 spawnParentTemp;                // where the spawner row is put
     engine::GameObject* triggerScoreCar = nullptr;  // the near-miss volume
 
-    float currentSpeed = 0;   // displayed speed, km/h
+    float currentSpeed = 0;  // displayed speed, km/h
     int score = 0;
     int coins = 0;            // coins earned in the run
+    int coinsPaid = 0;        // of `coins`, those already in the wallet (paid at a crash before a continue)
     int miss = 0;             // near misses in the run
     float distance = 0;       // km
     float highSpeedAll = 0;   // seconds of the run at 80 km/h or more
@@ -81,4 +82,8 @@ public:
     void CotinueGame();
     void LoadMaps() {}
     void GameOver() {}
+
+private:
+    // Adds to the wallet what the run has earned since its last payout.
+    void PayCoins();
 };

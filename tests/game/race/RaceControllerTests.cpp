@@ -457,6 +457,40 @@ TEST_F(RaceControllerTest, ACrashStoresTheModesBestScorePaysAndFillsTheResults) 
     }
 }
 
+TEST_F(RaceControllerTest, AContinuedRunPaysOnlyWhatItEarnedSinceItsLastPayout) {
+    // 28 coins by the first crash, 14 more after the continue; the second end comes by a crash or,
+    // in the Timer mode, by the clock.
+    const struct {
+        Map::Type mode;
+        bool secondByClock;
+    } cases[] = {{Map::Type::One, false}, {Map::Type::Timer, false}, {Map::Type::Timer, true}};
+    PlayerManager& player = *PlayerManager::Instance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.secondByClock);
+        EnterRace(c.mode);
+        GameMgr& gm = *GameMgr::Instance;
+        const int wallet = player.Coins();
+        gm.coins = 28;
+        gm.over = true;
+        gm.CarCollisionOver();
+        EXPECT_EQ(player.Coins(), wallet + 28);
+
+        gm.CotinueGame();
+        gm.coins += 14;
+        if (c.secondByClock) {
+            gm.time = 1;
+            RunSeconds(1.1f);
+            ASSERT_TRUE(OverView::Instance->imgOver->gameObject().activeSelf())
+                << "the clock did not end the run";
+        } else {
+            gm.over = true;
+            gm.CarCollisionOver();
+        }
+        EXPECT_EQ(player.Coins(), wallet + 42);
+        EXPECT_EQ(OverView::Instance->txtCoins->text, "42");  // the results show the whole run's coins
+    }
+}
+
 TEST_F(RaceControllerTest, AWallCrashWithoutATrafficCarReturnsNothingToThePool) {
     EnterRace();
     CarAI* onRoad = PoolW::Instance->GetAICar();

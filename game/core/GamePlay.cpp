@@ -8,8 +8,10 @@
 #include "game/core/CarManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameMgr.h"
+#include "game/core/GameR.h"
 #include "game/core/ResManager.h"
 #include "game/progress/SetManager.h"
+#include "game/services/GameManager.h"
 #include "game/vehicle/LineCarAudio.h"
 #include "game/vehicle/LineCarControl.h"
 #include "game/vehicle/SoundManager.h"
@@ -27,6 +29,9 @@ void GamePlay::Start() {
     follow = {here.x, here.y + kFollowHeight, kFollowBehind};
     GameMgr* gm = GameMgr::Instance;
     gm->over = false;
+    // The race is the gameplay state for the host, however the scene was reached (a restart or the
+    // start scene's direct load); a map screen that already said so is not repeated.
+    if (GameR::gameState != GameStateRyx::GAMEPLAY) GameManager::LoadGame(nullptr);
     if (!CreateCar()) return;
 
     // The engine sound joins the mute registry so the sound setting reaches it.

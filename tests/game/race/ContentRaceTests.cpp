@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GamePlay.h"
+#include "game/core/GameR.h"
 #include "game/progress/MapManager.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
@@ -31,6 +32,7 @@ TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
         MapManager::Instance->currentMap->type = Map::Type::No;  // traffic never ends the run
         ASSERT_TRUE(engine->LoadSceneNow("Play" + std::to_string(map)));
         engine->Frame(0);
+        EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
         GameMgr& gm = *GameMgr::Instance;
         ASSERT_NE(gm.lineCarControl, nullptr);
         ASSERT_NE(GamePlay::Instance, nullptr);
@@ -53,6 +55,18 @@ TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
         EXPECT_GT(gm.distance, 0);
         EXPECT_FALSE(gm.over);
     }
+}
+
+TEST_F(ContentRaceTest, TheFirstRaceTheStartSceneOpensIsTheGameplayState) {
+    // The start scene loads the chosen race on its first frame, as the game does at launch.
+    EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
+    engine->Frame(0.02f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Play0");
+    engine->Frame(0.02f);
+    EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
+    Seconds(5);
+    EXPECT_TRUE(GameMgr::Instance->start);
+    EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
 }
 
 TEST_F(ContentRaceTest, PauseResumeAndACrashWorkOnTheContentsScreens) {

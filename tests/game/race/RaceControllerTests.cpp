@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameR.h"
+#include "game/services/GameManager.h"
 #include "game/ui/TextFormat.h"
 #include "tests/game/race/RaceFixture.h"
 
@@ -90,6 +91,29 @@ TEST_F(RaceControllerTest, TheTimeDisplayIsShownOnlyInTheTimerMode) {
         EnterRace(mode);
         EXPECT_EQ(GameInfoView::Instance->imgTime->gameObject().activeSelf(), mode == Map::Type::Timer)
             << static_cast<int>(mode);
+    }
+}
+
+TEST_F(RaceControllerTest, TheRaceIsTheGameplayStateForTheHostHoweverItWasReached) {
+    const struct {
+        GameStateRyx before;
+        int announced;  // "Ryx++LoadGame" lines the set-up logs
+        const char* how;
+    } cases[] = {{GameStateRyx::MENU, 1, "the first race of the process"},
+                 {GameStateRyx::GAMEOVER, 1, "a restart from the results"},
+                 {GameStateRyx::PAUSE, 1, "a restart from the pause screen"},
+                 {GameStateRyx::GAMEPLAY, 0, "a map screen that already said so"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameManager::SetGameState(c.before);
+        logged.clear();
+        EnterRace();
+        EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
+        int lines = 0;
+        for (const engine::LogLine& line : logged) lines += line.message == "Ryx++LoadGame";
+        EXPECT_EQ(lines, c.announced);
+        Steps(10);
+        EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
     }
 }
 

@@ -97,7 +97,7 @@ void GameMgr::InitPlayer() {
     distance = 0;
     highSpeedAll = 0;
     highSpeedOnce = 0;
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) {
         engine::Log::Error("game", "InitPlayer without a player car");
         return;
@@ -147,7 +147,7 @@ void GameMgr::InitPlayer() {
 // ---- Per physics step --------------------------------------------------------------------------
 
 void GameMgr::GameUpdate(float dt) {
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     const engine::Vector3 carPos = car->transform().position();
 
@@ -239,7 +239,7 @@ void GameMgr::ChangeCameraPosition(float dt) {
     if (!lineCarControl || !lineCarControl->cameraContnier || !tran) return;
     engine::Transform& carrier = *lineCarControl->cameraContnier;
     if (carrier.parent() != tran) {
-        carrier.SetParent(tran, true);
+        carrier.SetParent(tran.get(), true);
         return;
     }
     if (carrier.localPosition.magnitude() <= kCameraSettled) return;
@@ -290,7 +290,7 @@ void GameMgr::PayCoins() {
 }
 
 void GameMgr::CarFull(bool b) {
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     car->useFull = b;
     if (b) {
@@ -341,7 +341,7 @@ void GameMgr::SetCameraParent(int index) {
 }
 
 void GameMgr::SetCarBodyRotate(int index) {
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     switch (index) {
         case 0:
@@ -388,7 +388,7 @@ void GameMgr::CotinueGame() {
     if (GameView::Instance) GameView::Instance->ShowPanel();
     engine::Time::SetTimeScale(1);
     over = false;
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     if (car->Body) car->Body->localPosition = engine::Vector3::zero();
     MakeSolid(*car);

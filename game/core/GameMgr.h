@@ -2,11 +2,16 @@
 // The race controller: the state of the current run and the operations the world, the HUD and the
 // screens call when something happens. One instance for the process (created by start-up); every
 // field lives across scenes.
+//
+// Contract: the fields that point into the race scene (the car, the spawner row, the near-miss
+// volume, the camera mounts) are weak. They read as null once the scene that holds them is gone, so
+// nothing outside a race has to clear them and no reader can reach a freed object.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 
 class LineCarControl;
@@ -34,10 +39,10 @@ public:
     bool start = false;                 // the countdown has finished
     bool over = false;                  // the run has ended by a crash
 
-    LineCarControl* lineCarControl = nullptr;       // the player's car
-    SpawnParent* spawnParent = nullptr;             // the row of traffic spawners
-    engine::Vector3 spawnParentTemp;                // where the spawner row is put
-    engine::GameObject* triggerScoreCar = nullptr;  // the near-miss volume
+    engine::Weak<LineCarControl> lineCarControl;       // the player's car
+    engine::Weak<SpawnParent> spawnParent;             // the row of traffic spawners
+    engine::Vector3 spawnParentTemp;                   // where the spawner row is put
+    engine::Weak<engine::GameObject> triggerScoreCar;  // the near-miss volume
 
     float currentSpeed = 0;  // displayed speed, km/h
     int score = 0;
@@ -52,10 +57,10 @@ public:
     bool addTime = false;     // the car is inside a time pickup
     bool useFull = false;     // the boost button is held
 
-    std::vector<engine::Transform*> cameraParent;  // the four camera mounts
+    std::vector<engine::Weak<engine::Transform>> cameraParent;  // the four camera mounts
     int currentCameraParentIndex = 0;
-    engine::Transform* tran = nullptr;  // the current camera mount
-    engine::Vector3 follow3;            // the scene's own camera mount (view 2)
+    engine::Weak<engine::Transform> tran;  // the current camera mount
+    engine::Vector3 follow3;               // the scene's own camera mount (view 2)
 
     // Race set-up and the per-step update (called by GamePlay).
     void InitPlayer();

@@ -35,7 +35,7 @@ void GamePlay::Start() {
     if (!CreateCar()) return;
 
     // The engine sound joins the mute registry so the sound setting reaches it.
-    LineCarControl* car = gm->lineCarControl;
+    LineCarControl* car = gm->lineCarControl.get();
     if (car->lineCarAudio && car->lineCarAudio->source)
         SetManager::Instance->audioList.emplace_back(car->lineCarAudio->source);
     if (SoundManager::Instance) SoundManager::Instance->StopBGM();
@@ -67,7 +67,7 @@ bool GamePlay::CreateCar() {
 }
 
 void GamePlay::PreparePolice() {
-    LineCarControl* car = GameMgr::Instance->lineCarControl;
+    LineCarControl* car = GameMgr::Instance->lineCarControl.get();
     // A police car placed in the scene chases from the first frame; a created one waits for 80 km/h.
     if (policeCar) {
         policeCar->player = car;
@@ -98,7 +98,7 @@ void GamePlay::FixedUpdate() {
 }
 
 void GamePlay::ActivatePolice() {
-    LineCarControl* car = GameMgr::Instance->lineCarControl;
+    LineCarControl* car = GameMgr::Instance->lineCarControl.get();
     if (!car || !policeCar || car->CurrentSpeed() < kPoliceSpeedKmh) return;
     engine::GameObject& police = policeCar->gameObject();
     if (police.activeSelf()) return;
@@ -109,13 +109,6 @@ void GamePlay::ActivatePolice() {
 }
 
 void GamePlay::OnDestroy() {
+    // The race controller's references into this scene are weak and go null with it.
     if (Instance == this) Instance = nullptr;
-    // The race controller outlives this scene; it must not keep pointing into it.
-    if (GameMgr* gm = GameMgr::Instance) {
-        gm->lineCarControl = nullptr;
-        gm->spawnParent = nullptr;
-        gm->triggerScoreCar = nullptr;
-        gm->cameraParent.clear();
-        gm->tran = nullptr;
-    }
 }

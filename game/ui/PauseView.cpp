@@ -23,7 +23,7 @@ void Click() {
 
 // Applies a control layout to the running race: the car's wheel flag, then the input's layout group.
 void ApplyController(bool wheel, int layout) {
-    if (LineCarControl* car = GameMgr::Instance->lineCarControl) car->wheelControl = wheel;
+    if (LineCarControl* car = GameMgr::Instance->lineCarControl.get()) car->wheelControl = wheel;
     if (InputSystem::Instance) InputSystem::Instance->SwitchController(layout);
 }
 

@@ -39,7 +39,7 @@ TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
         ASSERT_NE(GamePlay::Instance->policeCar, nullptr);
         EXPECT_FALSE(GamePlay::Instance->policeCar->gameObject().activeSelf());
         EXPECT_EQ(gm.cameraParent.size(), 4u);
-        for (engine::Transform* mount : gm.cameraParent) EXPECT_NE(mount, nullptr);
+        for (const engine::Weak<engine::Transform>& mount : gm.cameraParent) EXPECT_TRUE(mount);
         ASSERT_NE(PoolW::Instance, nullptr);
         EXPECT_FALSE(PoolW::Instance->caraiNoActive.empty());
         EXPECT_NE(GameView::Instance, nullptr);

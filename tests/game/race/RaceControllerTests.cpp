@@ -76,6 +76,21 @@ TEST_F(RaceControllerTest, SetUpHandsTheCurrentCarToTheRace) {
     EXPECT_TRUE(registered);
 }
 
+TEST_F(RaceControllerTest, LeavingTheRaceLeavesTheControllerNoReferenceIntoIt) {
+    EnterRace();
+    GameMgr& gm = *GameMgr::Instance;
+    gm.triggerScoreCar = engine::GameObject::Create("NearMiss");
+    Steps(1);
+    ASSERT_TRUE(gm.lineCarControl && gm.spawnParent && gm.triggerScoreCar && gm.tran);
+    ASSERT_TRUE(engine->LoadSceneNow(0));
+    EXPECT_FALSE(gm.lineCarControl);
+    EXPECT_FALSE(gm.spawnParent);
+    EXPECT_FALSE(gm.triggerScoreCar);
+    EXPECT_FALSE(gm.tran);
+    ASSERT_EQ(gm.cameraParent.size(), 4u);
+    for (const engine::Weak<engine::Transform>& mount : gm.cameraParent) EXPECT_FALSE(mount);
+}
+
 TEST_F(RaceControllerTest, OnlyThisCarsMirrorIsRegisteredAndFollowsTheSetting) {
     for (bool use : {false, true}) {
         SetManager::Instance->UseMirrors(use);
@@ -142,8 +157,8 @@ TEST_F(RaceControllerTest, AStoredCameraTypeThatIsNoViewStartsInView0) {
 TEST_F(RaceControllerTest, TheFourMountsAreTheCarsThreeAndTheScenesOwn) {
     EnterRace();
     const LineCarControl* car = PlayerCar();
-    const std::vector<engine::Transform*> expected = {car->cameraFollow1, car->cameraFollow2,
-                                                      GamePlay::Instance->CameraFollow3, car->cameraFollow3};
+    const std::vector<engine::Weak<engine::Transform>> expected = {
+        car->cameraFollow1, car->cameraFollow2, GamePlay::Instance->CameraFollow3, car->cameraFollow3};
     EXPECT_EQ(GameMgr::Instance->cameraParent, expected);
 }
 
@@ -190,7 +205,7 @@ TEST_F(RaceControllerTest, View3KeepsThePreviousViewsTilt) {
 
 TEST_F(RaceControllerTest, AViewOutsideTheMountsIsRefused) {
     EnterRace();
-    engine::Transform* before = GameMgr::Instance->tran;
+    engine::Transform* before = GameMgr::Instance->tran.get();
     GameMgr::Instance->SetCameraParent(4);
     EXPECT_EQ(GameMgr::Instance->tran, before);
     EXPECT_EQ(Logged(engine::LogLevel::Warning, "game"), 1);

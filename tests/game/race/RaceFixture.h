@@ -99,7 +99,7 @@ protected:
         return n;
     }
 
-    static LineCarControl* PlayerCar() { return GameMgr::Instance->lineCarControl; }
+    static LineCarControl* PlayerCar() { return GameMgr::Instance->lineCarControl.get(); }
     static engine::Transform* Part(const char* path) { return PlayerCar()->transform().Find(path); }
 
     // Presses and releases a hold button at its centre, as a finger would.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,16 @@ GamePlay* GamePlay::Instance = nullptr;
 
 void GamePlay::Awake() {
     Instance = this;
+    CD_WIRED(spawnParent, "GamePlay", "give it the scene's SpawnParent where the race scene is built");
+    CD_WIRED(CameraFollow3, "GamePlay", "give it the scene's own camera mount where the race scene is built");
+    CD_ASSERT(
+        policeCar || (roads && !roadWay.empty()),
+        "GamePlay has neither a police car nor the lane markers (roads, roadWay) for the one it creates: "
+        "wire one of them where the race scene is built");
+    // A scene's own police car is only handed the player; its lanes come with the scene.
+    CD_ASSERT(!policeCar || (policeCar->road && !policeCar->roadWays.empty()),
+              "the scene's PoliceCar has no lane markers (road, roadWays): wire them where the race scene is "
+              "built");
 }
 
 void GamePlay::Start() {

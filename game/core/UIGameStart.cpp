@@ -1,7 +1,14 @@
 #include "game/core/UIGameStart.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
+
+void UIGameStart::Awake() {
+    CD_WIRED(g1, "UIGameStart", "wire the countdown's first object where the race screens are built");
+    CD_WIRED(g2, "UIGameStart", "wire the countdown's second object where the race screens are built");
+    CD_WIRED(g3, "UIGameStart", "wire the countdown's third object where the race screens are built");
+}
 
 void UIGameStart::Start() {
     engine::Time::SetTimeScale(1);

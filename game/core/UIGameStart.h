@@ -1,7 +1,8 @@
 #pragma once
 // The race's three-second countdown: shows g1, g2, g3 one second of game time each, then marks
 // the run as under way (GameMgr::start) and hides its own object. It thaws time when it starts, so
-// a race entered from a frozen pause or results screen counts down.
+// a race entered from a frozen pause or results screen counts down. The three objects must be wired
+// in the scene (checked when it awakes).
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@ public:
     engine::GameObject* g2 = nullptr;
     engine::GameObject* g3 = nullptr;
 
+    void Awake() override;
     void Start() override;
     engine::Routine Countdown();
 

@@ -168,7 +168,11 @@ protected:
         for (int i = 0; i < 4; ++i)
             play->roadWay.push_back(
                 Mount(("Way" + std::to_string(i)).c_str(), *play->roads, {-4.5f + 3 * i, 0, 0}));
-        if (scenePolice) play->policeCar = GameObject::Create("ScenePolice")->AddComponent<PoliceCar>();
+        if (scenePolice) {
+            play->policeCar = GameObject::Create("ScenePolice")->AddComponent<PoliceCar>();
+            play->policeCar->road = play->roads;  // a scene's own police car has its lanes wired in the scene
+            play->policeCar->roadWays = play->roadWay;
+        }
         GameObject::Create("Pool")->AddComponent<PoolW>();
         GameObject::Create("Sound")->AddComponent<SoundManager>();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,6 +29,10 @@
 #include "game/world/SpawnParent.h"
 
 GameMgr* GameMgr::Instance = nullptr;
+static engine::StaticReset resetGameMgr([] {
+    GameMgr::Instance = nullptr;
+    GameMgr::bp = BackPanel::Normal;
+});
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "game/core/CarManager.h"
@@ -20,6 +21,7 @@
 #include "game/world/SpawnParent.h"
 
 GamePlay* GamePlay::Instance = nullptr;
+static engine::StaticReset resetGamePlay([] { GamePlay::Instance = nullptr; });
 
 void GamePlay::Awake() {
     Instance = this;

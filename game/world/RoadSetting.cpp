@@ -3,7 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "game/world/TriggerNextRoad.h"
+
+// Beside the header's inline definition of RoadSetting::Instance, which cannot hold it.
+static engine::StaticReset resetRoadSetting([] { RoadSetting::Instance = nullptr; });
 
 void RoadSetting::Awake() {
     Instance = this;

@@ -29,10 +29,8 @@
 #include "game/world/SpawnParent.h"
 
 GameMgr* GameMgr::Instance = nullptr;
-static engine::StaticReset resetGameMgr([] {
-    GameMgr::Instance = nullptr;
-    GameMgr::bp = BackPanel::Normal;
-});
+// The instance is cleared by its destructor; the garage screen to open outlives runs, not processes.
+static engine::StaticReset resetGameMgr([] { GameMgr::bp = BackPanel::Normal; });
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "game/core/GameMgr.h"
 
 void UIGameStart::Awake() {
-    CD_WIRED(g1, "UIGameStart", "wire the countdown's first object where the race screens are built");
-    CD_WIRED(g2, "UIGameStart", "wire the countdown's second object where the race screens are built");
-    CD_WIRED(g3, "UIGameStart", "wire the countdown's third object where the race screens are built");
+    constexpr const char* fix = "set it where the countdown is built";
+    CD_WIRED(g1, "UIGameStart", fix);
+    CD_WIRED(g2, "UIGameStart", fix);
+    CD_WIRED(g3, "UIGameStart", fix);
 }
 
 void UIGameStart::Start() {

@@ -40,7 +40,8 @@ class ContentRaceTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+        if (!engine->GetSystem<engine::PhysicsWorld>())
+            engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
         ASSERT_TRUE(engine->LoadSceneNow(0));
     }
 

@@ -286,8 +286,7 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
 }
 
 void GameMgr::PayCoins() {
-    // A run pays what it earned since its last payout: after a continue, the coins paid at the crash
-    // stay in `coins` for the results screen but are not paid a second time.
+    // A run pays what it earned since its last payout; `coins` keeps the whole run for the results.
     PlayerManager::Instance->AddCoins(coins - coinsPaid);
     coinsPaid = coins;
 }

@@ -9,8 +9,9 @@
 // - Each shift moves the scene back by `stepMeters` times a power of two, the largest such that is
 //   no farther than the car has come: a whole number of road segments, so the road lies on the grid
 //   it started on, and a value float holds with the segment length's own few significant bits, so
-//   the car and everything within a shift's length of it move without rounding. A car that is still
-//   past `shiftAfterMeters` afterwards (only when placed far out at once) is shifted again at once.
+//   every z past half the shift (the car, and the road and traffic around it) moves without
+//   rounding. A car that is still past `shiftAfterMeters` afterwards (only when placed far out at
+//   once) is shifted again at once.
 // - It runs first among the race scene's behaviours in each fixed step (the scene creates it first),
 //   so a step never sees the world half moved. Everything that reads an absolute z reads it afresh
 //   from a transform each step, or is a child of one (the distance count is measured from the

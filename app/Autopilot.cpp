@@ -14,6 +14,7 @@ void Autopilot::Update() {
     GameMgr* mgr = GameMgr::Instance;
     InputSystem* input = InputSystem::Instance;
     if (!mgr || !input || !mgr->lineCarControl || !mgr->start || mgr->over) return;
+    if (!input->arrowInput) input->SwitchController(InputSystem::kArrows);  // the race's, not the store's
     if (!throttleHeld) {
         input->Accel(true);
         throttleHeld = true;
@@ -43,7 +44,8 @@ void Autopilot::ChooseLane() {
     const float carX = GameMgr::Instance->lineCarControl->transform().position().x;
     int nearest = 0;
     for (int i = 1; i < 4; ++i)
-        if (std::fabs(laneX[static_cast<size_t>(i)] - carX) < std::fabs(laneX[static_cast<size_t>(nearest)] - carX))
+        if (std::fabs(laneX[static_cast<size_t>(i)] - carX) <
+            std::fabs(laneX[static_cast<size_t>(nearest)] - carX))
             nearest = i;
     if (targetLane < 0) targetLane = nearest;
     // Only neighbouring lanes are candidates: crossing several at once is how it would crash. A lane
@@ -72,7 +74,8 @@ void Autopilot::ChooseLane() {
 
 void Autopilot::Steer() {
     InputSystem& input = *InputSystem::Instance;
-    float dx = laneX[static_cast<size_t>(targetLane)] - GameMgr::Instance->lineCarControl->transform().position().x;
+    float dx =
+        laneX[static_cast<size_t>(targetLane)] - GameMgr::Instance->lineCarControl->transform().position().x;
     input.right = dx > steerDeadband;
     input.left = dx < -steerDeadband;
 }

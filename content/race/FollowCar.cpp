@@ -7,7 +7,7 @@
 namespace content {
 
 void FollowCar::FixedUpdate() {
-    const LineCarControl* car = GameMgr::Get().lineCarControl;
+    const LineCarControl* car = GameMgr::Get().lineCarControl.get();
     if (!car) return;
     engine::Vector3 p = transform().position();
     p.z = car->transform().position().z + offsetZ;

@@ -16,6 +16,7 @@
 #include "game/core/Tags.h"
 #include "game/vehicle/SoundManager.h"
 #include "game/world/AddTime.h"
+#include "game/world/FloatingOrigin.h"
 #include "game/world/PoolW.h"
 #include "game/world/RoadSetting.h"
 #include "game/world/SpawnCar.h"
@@ -150,6 +151,45 @@ std::shared_ptr<engine::Template> TimePickupTemplate() {
 
 }  // namespace
 
+// ---- One fixed step of a race -------------------------------------------------------------------
+//
+// The engine calls FixedUpdate on live behaviours in the order they were created (added to their
+// objects), for the life of the process; enabling or activating one later does not move it
+// (engine/core/Engine.cpp). A race's order is therefore the order BuildRaceScene creates the scene,
+// then what GamePlay's set-up creates before the first frame (the car, the traffic pool, the police
+// car). Of all these, only the following step, in this order:
+//
+//   1. FloatingOrigin  moves the whole scene back once the car is past 2048 m, before anything in
+//                      the step reads a position.
+//   2. FollowCar       puts the hide trigger 30 m behind the car.
+//   3. GamePlay        GameMgr::GameUpdate: speed and high-speed time, the near-miss volume, boost
+//                      fuel, view 2's mount, the spawner row 100 m ahead and its spawn attempts, the
+//                      distance, the Timer mode's clock, the camera glide; then the police activation.
+//   4. InputSystem     the car's Move, with the controls the latest frame's Update left: the car moves.
+//   5. CarAI           each active traffic car, in pool order (two per template, in template order);
+//                      a car that step 3 placed moves in this same step.
+//   6. PoliceCar       chases or paces the car where its Move left it.
+//   Anything created later (the headless runner's autopilot, a test's probe) comes after these.
+//
+// Then the one physics pass (engine/physics/PhysicsWorld.h): non-kinematic bodies advance, poses are
+// copied, contacts found, the car is pushed out of walls and traffic, and the callbacks go out:
+// exits, then enters, then stays, pair by pair. They are the road triggers, the spawn volumes'
+// occupancy, the hide trigger, the near miss (on exit), the front crash volume (on enter), the contact
+// effects, the time pickup, the traffic's own volumes, and the car's contact rule (crash, scrape).
+//
+// What relies on this order:
+// - Steps 2 and 3 read the car as it stood before its Move, so the hide trigger, the spawner row, the
+//   distance and the police placement trail the car by one step's travel, and the near-miss rule in
+//   this step's callbacks reads the speed from before this step's Move. The design leaves GameUpdate
+//   and the Move unordered; this is the order we keep.
+// - A crash found in the callbacks takes effect in the next step: that Move drives the car crashed.
+// - The traffic rays (step 5, every 0.2 s) and the police lane scans (step 6) see the car after its
+//   move, and see every traffic car that stepped before them at its new place.
+// - The countdown (a timed routine, after the steps of a frame) starts the run from the next frame's
+//   steps on; the autopilot decides in Update after InputSystem has sampled, so its choice reaches
+//   the car through the next frame.
+// Pinned by tests/game/race/StepOrderTests.cpp.
+
 void BuildRaceScene(int mapId) {
     const MapLayout& layout = LayoutOf(mapId);
     // Volumes only ever care about bodies (cars, the police, the pickup's own volume meeting a car):
@@ -169,6 +209,10 @@ void BuildRaceScene(int mapId) {
                                  0.32f + 0.12f * layout.sunIntensity);
     look.sunDirection = mapId == 1 ? engine::Vector3(-0.8f, -0.35f, 0.5f) : engine::Vector3(0.3f, -1.0f, 0.45f);
     const float startX = layout.laneX[kStartLane];
+
+    // First of the scene's behaviours, so the world moves back at the start of a fixed step, before
+    // anything in that step reads a position.
+    GameObject::Create("FloatingOrigin")->AddComponent<FloatingOrigin>()->stepMeters = layout.segmentLength;
 
     // The road loop.
     GameObject* road = GameObject::Create("Road");

@@ -78,6 +78,9 @@ public:
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return allObjects; }
     int behaviourCount() const { return static_cast<int>(behaviours.size()); }
+    // Every behaviour in the order FixedUpdate, Update and LateUpdate call them: the order they were
+    // added to their objects, for the life of the process (enabling or activating never moves one).
+    const std::vector<Behaviour*>& behaviourOrder() const { return behaviours; }
 
     // Frees destroyed objects now (scene unload and tests).
     void FlushDestroyed();

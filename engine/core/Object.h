@@ -3,12 +3,21 @@
 //
 // Holders that can outlive their target use `Weak<T>`, which reads as null once the target is freed
 // (at the end of the frame in which it was destroyed). Raw pointers are for borrowers that cannot.
+// `Weak<Transform>` follows the transform's object: a transform lives exactly as long as it.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
+
+class Transform;
+
+namespace detail {
+// The liveness token of a transform's object.
+std::weak_ptr<char> LifeOf(const Transform& transform);
+}  // namespace detail
 
 class Object {
 public:
@@ -27,6 +36,7 @@ protected:
     friend class Weak;
     friend class Engine;
     friend class GameObject;
+    friend std::weak_ptr<char> detail::LifeOf(const Transform& transform);
 
     std::shared_ptr<char> alive;
     std::uint64_t objectId;
@@ -42,7 +52,11 @@ class Weak {
 public:
     Weak() = default;
     Weak(T* target) : ptr(target) {  // NOLINT: converting from a raw pointer is the point
-        if (target) token = static_cast<const Object*>(target)->alive;
+        if (!target) return;
+        if constexpr (std::is_base_of_v<Object, T>)
+            token = static_cast<const Object*>(target)->alive;
+        else
+            token = detail::LifeOf(*target);
     }
     T* get() const { return token.expired() ? nullptr : ptr; }
     T* operator->() const { return get(); }

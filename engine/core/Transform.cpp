@@ -6,6 +6,10 @@
 
 namespace engine {
 
+std::weak_ptr<char> detail::LifeOf(const Transform& transform) {
+    return transform.gameObject().alive;
+}
+
 static Vector3 SafeInverseScale(const Vector3& s) {
     auto inv = [](float v) { return std::fabs(v) < 1e-9f ? 0.0f : 1.0f / v; };
     return {inv(s.x), inv(s.y), inv(s.z)};

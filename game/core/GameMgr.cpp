@@ -95,11 +95,12 @@ void GameMgr::InitPlayer() {
     timer = 1;
     score = 0;
     coins = 0;
+    coinsPaid = 0;
     miss = 0;
     distance = 0;
     highSpeedAll = 0;
     highSpeedOnce = 0;
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) {
         engine::Log::Error("game", "InitPlayer without a player car");
         return;
@@ -149,7 +150,7 @@ void GameMgr::InitPlayer() {
 // ---- Per physics step --------------------------------------------------------------------------
 
 void GameMgr::GameUpdate(float dt) {
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     const engine::Vector3 carPos = car->transform().position();
 
@@ -241,7 +242,7 @@ void GameMgr::ChangeCameraPosition(float dt) {
     if (!lineCarControl || !lineCarControl->cameraContnier || !tran) return;
     engine::Transform& carrier = *lineCarControl->cameraContnier;
     if (carrier.parent() != tran) {
-        carrier.SetParent(tran, true);
+        carrier.SetParent(tran.get(), true);
         return;
     }
     if (carrier.localPosition.magnitude() <= kCameraSettled) return;
@@ -259,7 +260,7 @@ void GameMgr::UpdateScore() {
 
 void GameMgr::CarTimeOver() {
     int best = OfferBestScore(Map::Type::Timer, score);
-    PlayerManager::Instance->AddCoins(coins);
+    PayCoins();
     if (OverView* results = OverView::Instance) {
         results->UpdateOverInfo(score, coins, best, distance, static_cast<float>(miss), highSpeedAll);
         results->Show2();
@@ -272,7 +273,7 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
     // The mode's best score and the wallet; the mode without records stores and pays nothing.
     if (CurrentMode() != Map::Type::No) {
         int best = OfferBestScore(CurrentMode(), score);
-        PlayerManager::Instance->AddCoins(coins);
+        PayCoins();
         if (OverView::Instance)
             OverView::Instance->UpdateOverInfo(score, coins, best, distance, static_cast<float>(miss),
                                                highSpeedAll);
@@ -284,8 +285,14 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
     });
 }
 
+void GameMgr::PayCoins() {
+    // A run pays what it earned since its last payout; `coins` keeps the whole run for the results.
+    PlayerManager::Instance->AddCoins(coins - coinsPaid);
+    coinsPaid = coins;
+}
+
 void GameMgr::CarFull(bool b) {
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     car->useFull = b;
     if (b) {
@@ -336,7 +343,7 @@ void GameMgr::SetCameraParent(int index) {
 }
 
 void GameMgr::SetCarBodyRotate(int index) {
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     switch (index) {
         case 0:
@@ -371,6 +378,7 @@ void GameMgr::StartGame() {
     timer = 1;
     score = 0;
     coins = 0;
+    coinsPaid = 0;
     distance = 0;
     highSpeedAll = 0;
     highSpeedOnce = 0;
@@ -382,7 +390,7 @@ void GameMgr::CotinueGame() {
     if (GameView::Instance) GameView::Instance->ShowPanel();
     engine::Time::SetTimeScale(1);
     over = false;
-    LineCarControl* car = lineCarControl;
+    LineCarControl* car = lineCarControl.get();
     if (!car) return;
     if (car->Body) car->Body->localPosition = engine::Vector3::zero();
     MakeSolid(*car);

@@ -2,12 +2,17 @@
 // The race controller: the state of the current run and the operations the world, the HUD and the
 // screens call when something happens. One instance for the process (created by start-up); every
 // field lives across scenes.
+//
+// Contract: the fields that point into the race scene (the car, the spawner row, the near-miss
+// volume, the camera mounts) are weak. They read as null once the scene that holds them is gone, so
+// nothing outside a race has to clear them and no reader can reach a freed object.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 
 class LineCarControl;
@@ -41,14 +46,15 @@ public:
     bool start = false;                 // the countdown has finished
     bool over = false;                  // the run has ended by a crash
 
-    LineCarControl* lineCarControl = nullptr;       // the player's car
-    SpawnParent* spawnParent = nullptr;             // the row of traffic spawners
-    engine::Vector3 spawnParentTemp;                // where the spawner row is put
-    engine::GameObject* triggerScoreCar = nullptr;  // the near-miss volume
+    engine::Weak<LineCarControl> lineCarControl;       // the player's car
+    engine::Weak<SpawnParent> spawnParent;             // the row of traffic spawners
+    engine::Vector3 spawnParentTemp;                   // where the spawner row is put
+    engine::Weak<engine::GameObject> triggerScoreCar;  // the near-miss volume
 
-    float currentSpeed = 0;   // displayed speed, km/h
+    float currentSpeed = 0;  // displayed speed, km/h
     int score = 0;
     int coins = 0;            // coins earned in the run
+    int coinsPaid = 0;        // of `coins`, those already in the wallet (paid at a crash before a continue)
     int miss = 0;             // near misses in the run
     float distance = 0;       // km
     float highSpeedAll = 0;   // seconds of the run at 80 km/h or more
@@ -58,10 +64,10 @@ public:
     bool addTime = false;     // the car is inside a time pickup
     bool useFull = false;     // the boost button is held
 
-    std::vector<engine::Transform*> cameraParent;  // the four camera mounts
+    std::vector<engine::Weak<engine::Transform>> cameraParent;  // the four camera mounts
     int currentCameraParentIndex = 0;
-    engine::Transform* tran = nullptr;  // the current camera mount
-    engine::Vector3 follow3;            // the scene's own camera mount (view 2)
+    engine::Weak<engine::Transform> tran;  // the current camera mount
+    engine::Vector3 follow3;               // the scene's own camera mount (view 2)
 
     // Race set-up and the per-step update (called by GamePlay).
     void InitPlayer();
@@ -88,4 +94,8 @@ public:
     void CotinueGame();
     void LoadMaps() {}
     void GameOver() {}
+
+private:
+    // Adds to the wallet what the run has earned since its last payout.
+    void PayCoins();
 };

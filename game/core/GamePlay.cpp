@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameMgr.h"
+#include "game/core/GameR.h"
 #include "game/core/ResManager.h"
 #include "game/progress/SetManager.h"
+#include "game/services/GameManager.h"
 #include "game/vehicle/LineCarAudio.h"
 #include "game/vehicle/LineCarControl.h"
 #include "game/vehicle/SoundManager.h"
@@ -17,9 +21,20 @@
 #include "game/world/SpawnParent.h"
 
 GamePlay* GamePlay::Instance = nullptr;
+static engine::StaticReset resetGamePlay([] { GamePlay::Instance = nullptr; });
 
 void GamePlay::Awake() {
     Instance = this;
+    CD_WIRED(spawnParent, "GamePlay", "give it the scene's SpawnParent where the race scene is built");
+    CD_WIRED(CameraFollow3, "GamePlay", "give it the scene's own camera mount where the race scene is built");
+    CD_ASSERT(
+        policeCar || (roads && !roadWay.empty()),
+        "GamePlay has neither a police car nor the lane markers (roads, roadWay) for the one it creates: "
+        "wire one of them where the race scene is built");
+    // A scene's own police car is only handed the player; its lanes come with the scene.
+    CD_ASSERT(!policeCar || (policeCar->road && !policeCar->roadWays.empty()),
+              "the scene's PoliceCar has no lane markers (road, roadWays): wire them where the race scene is "
+              "built");
 }
 
 void GamePlay::Start() {
@@ -27,10 +42,13 @@ void GamePlay::Start() {
     follow = {here.x, here.y + kFollowHeight, kFollowBehind};
     GameMgr* gm = GameMgr::Instance;
     gm->over = false;
+    // The race is the gameplay state for the host, however the scene was reached (a restart or the
+    // start scene's direct load); a map screen that already said so is not repeated.
+    if (GameR::gameState != GameStateRyx::GAMEPLAY) GameManager::LoadGame(nullptr);
     if (!CreateCar()) return;
 
     // The engine sound joins the mute registry so the sound setting reaches it.
-    LineCarControl* car = gm->lineCarControl;
+    LineCarControl* car = gm->lineCarControl.get();
     if (car->lineCarAudio && car->lineCarAudio->source)
         SetManager::Instance->audioList.emplace_back(car->lineCarAudio->source);
     if (SoundManager::Instance) SoundManager::Instance->StopBGM();
@@ -62,7 +80,7 @@ bool GamePlay::CreateCar() {
 }
 
 void GamePlay::PreparePolice() {
-    LineCarControl* car = GameMgr::Instance->lineCarControl;
+    LineCarControl* car = GameMgr::Instance->lineCarControl.get();
     // A police car placed in the scene chases from the first frame; a created one waits for 80 km/h.
     if (policeCar) {
         policeCar->player = car;
@@ -93,7 +111,7 @@ void GamePlay::FixedUpdate() {
 }
 
 void GamePlay::ActivatePolice() {
-    LineCarControl* car = GameMgr::Instance->lineCarControl;
+    LineCarControl* car = GameMgr::Instance->lineCarControl.get();
     if (!car || !policeCar || car->CurrentSpeed() < kPoliceSpeedKmh) return;
     engine::GameObject& police = policeCar->gameObject();
     if (police.activeSelf()) return;
@@ -104,13 +122,6 @@ void GamePlay::ActivatePolice() {
 }
 
 void GamePlay::OnDestroy() {
+    // The race controller's references into this scene are weak and go null with it.
     if (Instance == this) Instance = nullptr;
-    // The race controller outlives this scene; it must not keep pointing into it.
-    if (GameMgr* gm = GameMgr::Instance) {
-        gm->lineCarControl = nullptr;
-        gm->spawnParent = nullptr;
-        gm->triggerScoreCar = nullptr;
-        gm->cameraParent.clear();
-        gm->tran = nullptr;
-    }
 }

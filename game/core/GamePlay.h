@@ -6,7 +6,7 @@
 //
 // This object's position is where the car starts and the origin of the run's distance. The scene
 // must wire spawnParent and CameraFollow3, and either a police car or the lane-marker references
-// for a created one.
+// for a created one; Awake stops the program with the fix when it does not.
 
 #include <vector>
 

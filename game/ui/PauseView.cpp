@@ -24,7 +24,7 @@ void Click() {
 
 // Applies a control layout to the running race: the car's wheel flag, then the input's layout group.
 void ApplyController(bool wheel, int layout) {
-    if (LineCarControl* car = GameMgr::Get().lineCarControl) car->wheelControl = wheel;
+    if (LineCarControl* car = GameMgr::Get().lineCarControl.get()) car->wheelControl = wheel;
     if (auto* input = InputSystem::Instance) input->SwitchController(layout);
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 
 CamFollow* CamFollow::instance = nullptr;
+static engine::StaticReset resetCamFollow([] { CamFollow::instance = nullptr; });
 
 void CamFollow::Awake() {
     instance = this;

@@ -1,9 +1,11 @@
 #include "game/vehicle/CameraContiner.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 
 CameraContiner* CameraContiner::Instance = nullptr;
+static engine::StaticReset resetCameraContiner([] { CameraContiner::Instance = nullptr; });
 
 void CameraContiner::Awake() {
     Instance = this;

@@ -26,7 +26,7 @@ void AddTime::OnTriggerExit(engine::Collider& /*other*/) {
 }
 
 void AddTime::Update() {
-    LineCarControl* car = GameMgr::Instance ? GameMgr::Instance->lineCarControl : nullptr;
+    LineCarControl* car = GameMgr::Instance ? GameMgr::Instance->lineCarControl.get() : nullptr;
     if (!car) return;
     if (transform().position().z - car->transform().position().z < -kBehindUnits)
         gameObject().SetActive(false);

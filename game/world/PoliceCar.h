@@ -11,7 +11,7 @@
 // - A lane ray that meets nothing within 1000 units counts as the full 1000 (the most open lane);
 //   equal distances go to the lower marker index.
 // - Inactive until the race controller activates it; the race controller writes `road`,
-//   `roadWays`, `player` and `speed`.
+//   `roadWays`, `player` and `speed` (GamePlay checks a scene's own police car for its lanes).
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticReset.h"
 #include "game/world/CarAI.h"
+
+// Beside the header's inline definition of PoolW::Instance, which cannot hold it.
+static engine::StaticReset resetPoolW([] { PoolW::Instance = nullptr; });
 
 void PoolW::Awake() {
     Instance = this;

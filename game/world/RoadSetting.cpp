@@ -3,6 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "game/world/TriggerNextRoad.h"
+
+// Beside the header's inline definition of RoadSetting::Instance, which cannot hold it.
+static engine::StaticReset resetRoadSetting([] { RoadSetting::Instance = nullptr; });
 
 void RoadSetting::Awake() {
     Instance = this;
@@ -30,5 +35,7 @@ void RoadSetting::SetNextRoad() {
     engine::Transform& moved = roads[static_cast<size_t>(currentRoad)]->transform();
     v.z = moved.localPosition.z + (b ? -distance : distance);
     moved.localPosition = v;
+    for (TriggerNextRoad* trigger : moved.gameObject().GetComponentsInChildren<TriggerNextRoad>(true))
+        trigger->Rearm();
     currentRoad = currentRoad + 1 >= count ? 0 : currentRoad + 1;
 }

@@ -7,6 +7,8 @@
 // - `currentRoad` cycles 0, 1, ..., last, 0, ... for the whole race.
 // - With more than 4 segments, each pass shows every segment and then hides the two moved most
 //   recently (the farthest ahead); with 4 or fewer, no segment is ever shown or hidden.
+// - Moving a segment re-arms the road triggers on it (TriggerNextRoad), so each trigger moves the
+//   loop once per lap.
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "game/world/SpawnTime.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,12 +14,9 @@ void SpawnTime::Awake() {
 }
 
 void SpawnTime::Start() {
-    if (addTime) {
-        go = engine::Instantiate(*addTime);
-        go->SetActive(false);
-    } else {
-        engine::Log::Warning("world", "time pickup spawner has no pickup template");
-    }
+    CD_WIRED(addTime, "SpawnTime", "give it the time pickup's template where the race scene is built");
+    go = engine::Instantiate(*addTime);
+    go->SetActive(false);
     if (RoadSetting::Instance) roadWay = RoadSetting::Instance->roadWay;
 }
 

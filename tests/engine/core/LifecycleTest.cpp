@@ -284,15 +284,18 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
     AddProbe(parent, "P");
     AddProbe(child, "C");
     Weak<GameObject> weakChild(child);
+    Weak<Transform> weakChildTransform(&child->transform());  // held through its object
     Step();
     Take();
 
     Destroy(parent);
     EXPECT_TRUE(child->destroying());
+    EXPECT_EQ(weakChildTransform.get(), &child->transform()) << "readable until the end of the frame";
     Step();
     EXPECT_THAT(Take({"OnDisable", "OnDestroy"}),
                 ElementsAre("P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"));
     EXPECT_FALSE(weakChild);
+    EXPECT_FALSE(weakChildTransform);
     EXPECT_EQ(engine.objects().size(), 0u);
 }
 

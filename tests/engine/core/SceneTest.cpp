@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ShiftOrigin.h"
 #include "engine/core/Template.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
@@ -121,6 +122,31 @@ TEST_F(SceneTest, UnknownSceneLogsAnErrorAndLoadsNothing) {
         EXPECT_EQ(SceneManager::GetActiveScene().handle, handle);
         EXPECT_NE(engine.FindObject("RootA"), nullptr);
     }
+    Take();
+}
+
+TEST_F(SceneTest, ShiftOriginMovesEveryRootOfTheActiveSceneAndNothingElse) {
+    GameObject* survivor = Spawn("Survivor");
+    survivor->transform().localPosition = {1, 2, 3};
+    DontDestroyOnLoad(survivor);
+    Template wheel{"Wheel", [](GameObject&) {}};
+    wheel.prototype().transform().localPosition = {0, 0, 5};
+    engine.LoadSceneNow("A");
+    GameObject* root = engine.FindObject("RootA");
+    GameObject* child = engine.FindObject("ChildA");
+    root->transform().localPosition = {0.5f, 0, 2048.25f};
+    child->transform().localPosition = {0, 1, 4};
+    GameObject* parked = Spawn("Parked");  // inactive roots move too
+    parked->transform().localPosition = {-2, 0, 1700.125f};
+    parked->SetActive(false);
+
+    EXPECT_EQ(ShiftOrigin({0, 0, -1600}), 2);
+    EXPECT_EQ(root->transform().position(), Vector3(0.5f, 0, 448.25f));
+    EXPECT_EQ(child->transform().localPosition, Vector3(0, 1, 4));
+    EXPECT_EQ(child->transform().position(), Vector3(0.5f, 1, 452.25f));
+    EXPECT_EQ(parked->transform().position(), Vector3(-2, 0, 100.125f));
+    EXPECT_EQ(survivor->transform().position(), Vector3(1, 2, 3)) << "another scene's object stays";
+    EXPECT_EQ(wheel.prototype().transform().position(), Vector3(0, 0, 5)) << "prototypes are in no scene";
     Take();
 }
 

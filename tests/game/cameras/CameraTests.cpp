@@ -146,6 +146,38 @@ TEST_F(CameraTest, RoadCameraKeepsItsHeightAndStaysDistanceBehindTheCar) {
     }
 }
 
+TEST_F(CameraTest, EveryStandAloneCameraOutlivesTheCarItFollows) {
+    GameObject* car = MakePlayer({0, 0, 20});
+    GameObject* mount = GameObject::Create("Mount", &car->transform());
+    mount->transform().localPosition = {0, 3, -6};
+    CamFollowRyx* chase = MakeChaseCamera();
+    auto* road = GameObject::Create("RoadCamera")->AddComponent<CameraContiner>();
+    road->car = &car->transform();
+    road->distance = 7;
+    auto* glide = GameObject::Create("GlideCamera")->AddComponent<CamFollow>();
+    glide->target = &mount->transform();
+    rigidbody->velocity = {0, 0, 10};
+    Frames(3);
+    ASSERT_TRUE(chase->target);
+
+    engine::Destroy(car);
+    Frames(1);  // freed at the end of this frame
+    EXPECT_FALSE(chase->target);
+    EXPECT_FALSE(chase->carRigidBody);
+    EXPECT_FALSE(road->car);
+    EXPECT_FALSE(glide->target);
+    const Vector3 chaseAt = chase->gameObject().transform().position();
+    const Vector3 roadAt = road->gameObject().transform().position();
+    const Vector3 glideAt = glide->gameObject().transform().position();
+    glide->Move();
+    Frames(6, 0.025f);
+    EXPECT_EQ(chase->gameObject().transform().position(), chaseAt);  // idle
+    EXPECT_NEAR(road->gameObject().transform().position().z, roadAt.z + 1.5f,
+                1e-4f);  // drifts as with no car
+    EXPECT_EQ(glide->gameObject().transform().position(), glideAt);
+    EXPECT_TRUE(glide->f) << "the glide ends on its clock";
+}
+
 // ---- CamFollow -------------------------------------------------------------------------------
 
 class GlideTest : public GameFixture {

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GamePlay.h"
+#include "game/core/GameR.h"
 #include "game/progress/MapManager.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
@@ -20,20 +21,9 @@
 #include "game/vehicle/LineCarControl.h"
 #include "game/world/PoliceCar.h"
 #include "game/world/PoolW.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/race/ContentRaceFixture.h"
 
 namespace {
-
-class ContentRaceTest : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_TRUE(engine->LoadSceneNow(0));
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine->Frame(0.02f);
-    }
-};
 
 TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
     for (int map = 0; map < MapManager::kMapCount; ++map) {
@@ -42,13 +32,14 @@ TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
         MapManager::Instance->currentMap->type = Map::Type::No;  // traffic never ends the run
         ASSERT_TRUE(engine->LoadSceneNow("Play" + std::to_string(map)));
         engine->Frame(0);
+        EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
         GameMgr& gm = *GameMgr::Instance;
         ASSERT_NE(gm.lineCarControl, nullptr);
         ASSERT_NE(GamePlay::Instance, nullptr);
         ASSERT_NE(GamePlay::Instance->policeCar, nullptr);
         EXPECT_FALSE(GamePlay::Instance->policeCar->gameObject().activeSelf());
         EXPECT_EQ(gm.cameraParent.size(), 4u);
-        for (engine::Transform* mount : gm.cameraParent) EXPECT_NE(mount, nullptr);
+        for (const engine::Weak<engine::Transform>& mount : gm.cameraParent) EXPECT_TRUE(mount);
         ASSERT_NE(PoolW::Instance, nullptr);
         EXPECT_FALSE(PoolW::Instance->caraiNoActive.empty());
         EXPECT_NE(GameView::Instance, nullptr);
@@ -64,6 +55,18 @@ TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
         EXPECT_GT(gm.distance, 0);
         EXPECT_FALSE(gm.over);
     }
+}
+
+TEST_F(ContentRaceTest, TheFirstRaceTheStartSceneOpensIsTheGameplayState) {
+    // The start scene loads the chosen race on its first frame, as the game does at launch.
+    EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
+    engine->Frame(0.02f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Play0");
+    engine->Frame(0.02f);
+    EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
+    Seconds(5);
+    EXPECT_TRUE(GameMgr::Instance->start);
+    EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
 }
 
 TEST_F(ContentRaceTest, PauseResumeAndACrashWorkOnTheContentsScreens) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameR.h"
+#include "game/services/GameManager.h"
 #include "game/ui/TextFormat.h"
 #include "tests/game/race/RaceFixture.h"
 
@@ -75,6 +76,21 @@ TEST_F(RaceControllerTest, SetUpHandsTheCurrentCarToTheRace) {
     EXPECT_TRUE(registered);
 }
 
+TEST_F(RaceControllerTest, LeavingTheRaceLeavesTheControllerNoReferenceIntoIt) {
+    EnterRace();
+    GameMgr& gm = *GameMgr::Instance;
+    gm.triggerScoreCar = engine::GameObject::Create("NearMiss");
+    Steps(1);
+    ASSERT_TRUE(gm.lineCarControl && gm.spawnParent && gm.triggerScoreCar && gm.tran);
+    ASSERT_TRUE(engine->LoadSceneNow(0));
+    EXPECT_FALSE(gm.lineCarControl);
+    EXPECT_FALSE(gm.spawnParent);
+    EXPECT_FALSE(gm.triggerScoreCar);
+    EXPECT_FALSE(gm.tran);
+    ASSERT_EQ(gm.cameraParent.size(), 4u);
+    for (const engine::Weak<engine::Transform>& mount : gm.cameraParent) EXPECT_FALSE(mount);
+}
+
 TEST_F(RaceControllerTest, OnlyThisCarsMirrorIsRegisteredAndFollowsTheSetting) {
     for (bool use : {false, true}) {
         SetManager::Instance->UseMirrors(use);
@@ -90,6 +106,29 @@ TEST_F(RaceControllerTest, TheTimeDisplayIsShownOnlyInTheTimerMode) {
         EnterRace(mode);
         EXPECT_EQ(GameInfoView::Instance->imgTime->gameObject().activeSelf(), mode == Map::Type::Timer)
             << static_cast<int>(mode);
+    }
+}
+
+TEST_F(RaceControllerTest, TheRaceIsTheGameplayStateForTheHostHoweverItWasReached) {
+    const struct {
+        GameStateRyx before;
+        int announced;  // "Ryx++LoadGame" lines the set-up logs
+        const char* how;
+    } cases[] = {{GameStateRyx::MENU, 1, "the first race of the process"},
+                 {GameStateRyx::GAMEOVER, 1, "a restart from the results"},
+                 {GameStateRyx::PAUSE, 1, "a restart from the pause screen"},
+                 {GameStateRyx::GAMEPLAY, 0, "a map screen that already said so"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameManager::SetGameState(c.before);
+        logged.clear();
+        EnterRace();
+        EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
+        int lines = 0;
+        for (const engine::LogLine& line : logged) lines += line.message.rfind("Ryx++LoadGame", 0) == 0;
+        EXPECT_EQ(lines, c.announced);
+        Steps(10);
+        EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
     }
 }
 
@@ -118,8 +157,8 @@ TEST_F(RaceControllerTest, AStoredCameraTypeThatIsNoViewStartsInView0) {
 TEST_F(RaceControllerTest, TheFourMountsAreTheCarsThreeAndTheScenesOwn) {
     EnterRace();
     const LineCarControl* car = PlayerCar();
-    const std::vector<engine::Transform*> expected = {car->cameraFollow1, car->cameraFollow2,
-                                                      GamePlay::Instance->CameraFollow3, car->cameraFollow3};
+    const std::vector<engine::Weak<engine::Transform>> expected = {
+        car->cameraFollow1, car->cameraFollow2, GamePlay::Instance->CameraFollow3, car->cameraFollow3};
     EXPECT_EQ(GameMgr::Instance->cameraParent, expected);
 }
 
@@ -166,7 +205,7 @@ TEST_F(RaceControllerTest, View3KeepsThePreviousViewsTilt) {
 
 TEST_F(RaceControllerTest, AViewOutsideTheMountsIsRefused) {
     EnterRace();
-    engine::Transform* before = GameMgr::Instance->tran;
+    engine::Transform* before = GameMgr::Instance->tran.get();
     GameMgr::Instance->SetCameraParent(4);
     EXPECT_EQ(GameMgr::Instance->tran, before);
     EXPECT_EQ(Count(engine::LogLevel::Warning, "game"), 1);
@@ -454,6 +493,40 @@ TEST_F(RaceControllerTest, ACrashStoresTheModesBestScorePaysAndFillsTheResults) 
         EXPECT_TRUE(results.imgCrashed->gameObject().activeSelf());
         EXPECT_FALSE(GameView::Instance->IsShown());
         EXPECT_FALSE(GameInfoView::Instance->IsShown());
+    }
+}
+
+TEST_F(RaceControllerTest, AContinuedRunPaysOnlyWhatItEarnedSinceItsLastPayout) {
+    // 28 coins by the first crash, 14 more after the continue; the second end comes by a crash or,
+    // in the Timer mode, by the clock.
+    const struct {
+        Map::Type mode;
+        bool secondByClock;
+    } cases[] = {{Map::Type::One, false}, {Map::Type::Timer, false}, {Map::Type::Timer, true}};
+    PlayerManager& player = *PlayerManager::Instance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.secondByClock);
+        EnterRace(c.mode);
+        GameMgr& gm = *GameMgr::Instance;
+        const int wallet = player.Coins();
+        gm.coins = 28;
+        gm.over = true;
+        gm.CarCollisionOver();
+        EXPECT_EQ(player.Coins(), wallet + 28);
+
+        gm.CotinueGame();
+        gm.coins += 14;
+        if (c.secondByClock) {
+            gm.time = 1;
+            RunSeconds(1.1f);
+            ASSERT_TRUE(OverView::Instance->imgOver->gameObject().activeSelf())
+                << "the clock did not end the run";
+        } else {
+            gm.over = true;
+            gm.CarCollisionOver();
+        }
+        EXPECT_EQ(player.Coins(), wallet + 42);
+        EXPECT_EQ(OverView::Instance->txtCoins->text, "42");  // the results show the whole run's coins
     }
 }
 

@@ -85,7 +85,7 @@ protected:
         while (!GameMgr::Instance->start) Steps(1);
     }
 
-    static LineCarControl* PlayerCar() { return GameMgr::Instance->lineCarControl; }
+    static LineCarControl* PlayerCar() { return GameMgr::Instance->lineCarControl.get(); }
     static engine::Transform* Part(const char* path) { return PlayerCar()->transform().Find(path); }
 
     // Presses and releases a hold button at its centre, as a finger would.
@@ -154,7 +154,11 @@ protected:
         for (int i = 0; i < 4; ++i)
             play->roadWay.push_back(
                 Mount(("Way" + std::to_string(i)).c_str(), *play->roads, {-4.5f + 3 * i, 0, 0}));
-        if (scenePolice) play->policeCar = GameObject::Create("ScenePolice")->AddComponent<PoliceCar>();
+        if (scenePolice) {
+            play->policeCar = GameObject::Create("ScenePolice")->AddComponent<PoliceCar>();
+            play->policeCar->road = play->roads;  // a scene's own police car has its lanes wired in the scene
+            play->policeCar->roadWays = play->roadWay;
+        }
         GameObject::Create("Pool")->AddComponent<PoolW>();
         GameObject::Create("Sound")->AddComponent<SoundManager>();
 

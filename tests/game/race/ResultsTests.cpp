@@ -202,7 +202,7 @@ TEST_F(ResultsTest, ARewardInTheRaceContinuesTheRunWithoutCoins) {
     EXPECT_FALSE(PlayerCar()->rigi->isKinematic);
     EXPECT_FALSE(PlayerCar()->collider->isTrigger);
     EXPECT_TRUE(PlayerCar()->lineCarAudio->source->isPlaying());
-    // The run keeps its figures; its coins are paid again, with the rest, when it ends.
+    // The run keeps its figures; when it ends it pays only the coins earned after the continue.
     EXPECT_EQ(gm.score, 35);
     EXPECT_EQ(gm.coins, 28);
     EXPECT_EQ(gm.miss, 5);

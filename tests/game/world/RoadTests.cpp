@@ -1,5 +1,5 @@
 // The road loop: the leapfrog order, the direction flag, which segments are hidden, and the road
-// trigger that only the player's car moves.
+// trigger that only the player's car moves, once per lap.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,42 @@ TEST_F(RoadTest, OnlyThePlayerDrivingThroughARoadTriggerMovesASegment) {
     Steps(3);  // entering once moves once, however long the car stays inside
     EXPECT_EQ(road->currentRoad, 1);
     EXPECT_FLOAT_EQ(Z(0), 300);
+}
+
+TEST_F(RoadTest, ARoadTriggerMovesTheLoopOncePerLapHoweverOftenTheCarCrossesIt) {
+    // Three segments at 0, 100 and 200, each with its trigger at its centre; the loop is 300 long.
+    MakeRoad(3, 300);
+    for (engine::GameObject* segment : road->roads)
+        Box("NextRoad", {0, 0, 0}, {20, 4, 1}, "Untagged", BodyKind::None, true, kQuietLayer,
+            &segment->transform())
+            ->AddComponent<TriggerNextRoad>();
+    engine::GameObject* player = Box("Player", {0, 0, -50}, {2, 1.5f, 4}, "Player", BodyKind::Kinematic);
+    Steps(1);
+
+    const struct {
+        float carZ;
+        int next;  // currentRoad once the car stands there
+        const char* why;
+    } path[] = {
+        {100, 1, "segment 1's trigger moves segment 0 to 300"},
+        {94, 1, "out behind it"},
+        {100, 1, "back in: spent"},
+        {94, 1, "out again"},
+        {100, 1, "and in again: still spent"},
+        {200, 2, "segment 2's trigger moves segment 1 to 400, re-arming segment 1's trigger"},
+        {194, 2, "out behind it"},
+        {200, 2, "back in: spent"},
+        {300, 0, "segment 0 came round: its trigger counts again and moves segment 2 to 500"},
+        {400, 1, "segment 1, moved and re-armed, counts again"},
+    };
+    for (const auto& row : path) {
+        player->transform().SetPosition({0, 0, row.carZ});
+        Steps(1);
+        EXPECT_EQ(road->currentRoad, row.next) << "car at " << row.carZ << ": " << row.why;
+    }
+    EXPECT_FLOAT_EQ(Z(0), 600);
+    EXPECT_FLOAT_EQ(Z(1), 400);
+    EXPECT_FLOAT_EQ(Z(2), 500);
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ TEST_F(TriggerTest, AnEnteringCarCrashesWhenMoreThanTenSlowerOrOncomingOutsideTh
         SetMode(row.mode);
         Gm().over = row.overBefore;
         Gm().coins = 7;
+        Gm().coinsPaid = 0;  // each row is a new run, none of it paid yet
         const int wallet = PlayerManager::Instance->Coins();
         LineCarControl* car = MakePlayer({0, 0, 0});
         car->speed = row.playerSpeed;

@@ -29,7 +29,7 @@ void Autopilot::Update() {
 }
 
 float Autopilot::FreeRoad(int lane) const {
-    const LineCarControl& car = *GameMgr::Instance->lineCarControl;
+    const LineCarControl& car = *GameMgr::Get().lineCarControl;
     engine::Vector3 p = car.transform().position();
     // From well behind the car, so a car alongside in the next lane counts as no free road at all.
     engine::Vector3 origin{laneX[static_cast<size_t>(lane)], 0.8f, p.z - kBehind};
@@ -41,7 +41,7 @@ float Autopilot::FreeRoad(int lane) const {
 }
 
 void Autopilot::ChooseLane() {
-    const float carX = GameMgr::Instance->lineCarControl->transform().position().x;
+    const float carX = GameMgr::Get().lineCarControl->transform().position().x;
     int nearest = 0;
     for (int i = 1; i < 4; ++i)
         if (std::fabs(laneX[static_cast<size_t>(i)] - carX) <
@@ -50,7 +50,7 @@ void Autopilot::ChooseLane() {
     if (targetLane < 0) targetLane = nearest;
     // Only neighbouring lanes are candidates: crossing several at once is how it would crash. A lane
     // closing in faster than it can brake for makes any freer neighbour worth it.
-    const float speed = GameMgr::Instance->lineCarControl->speed;
+    const float speed = GameMgr::Get().lineCarControl->speed;
     const float current = FreeRoad(targetLane);
     const bool urgent = current < speed * reactSeconds + kBehind;
     int best = targetLane;
@@ -75,14 +75,14 @@ void Autopilot::ChooseLane() {
 void Autopilot::Steer() {
     InputSystem& input = *InputSystem::Instance;
     float dx =
-        laneX[static_cast<size_t>(targetLane)] - GameMgr::Instance->lineCarControl->transform().position().x;
+        laneX[static_cast<size_t>(targetLane)] - GameMgr::Get().lineCarControl->transform().position().x;
     input.right = dx > steerDeadband;
     input.left = dx < -steerDeadband;
 }
 
 void Autopilot::Boost() {
     GameView* view = GameView::Instance;
-    const LineCarControl& car = *GameMgr::Instance->lineCarControl;
+    const LineCarControl& car = *GameMgr::Get().lineCarControl;
     if (!view) return;
     if (!boosting && !braking && car.Fuel >= boostFrom) {
         view->UseFull(true);

@@ -49,7 +49,7 @@ void SetShown(engine::GameObject* part, bool shown) {
 }
 
 Map::Type CurrentMode() {
-    return MapManager::Instance->currentMap->type;
+    return MapManager::Get().currentMap->type;
 }
 
 // Offers a run's score to the best score of a mode with records (kept only when higher); returns
@@ -107,7 +107,7 @@ void GameMgr::InitPlayer() {
     }
 
     // Driving values of the current car; the boost tank starts full.
-    const Car* current = CarManager::Instance->currentCar;
+    const Car* current = CarManager::Get().currentCar;
     car->MaxSpeed = current->MaxSpeed();
     car->Brake = current->Brake();
     car->Acc = current->Acc();
@@ -163,7 +163,7 @@ void GameMgr::GameUpdate(float dt) {
     // Boost fuel. While boosting the car's own step drains the same again, so a boost burns 2 units
     // per second; the tank refills only while the button is up.
     if (!useFull) {
-        car->Fuel = std::min(car->Fuel + kRefuelPerSecond * dt, CarManager::Instance->currentCar->Fuel());
+        car->Fuel = std::min(car->Fuel + kRefuelPerSecond * dt, CarManager::Get().currentCar->Fuel());
         if (GameView::Instance) GameView::Instance->UpdateImgFull(car->Fuel);
     } else if (car->Fuel > 0) {
         car->Fuel -= dt;
@@ -287,7 +287,7 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
 
 void GameMgr::PayCoins() {
     // A run pays what it earned since its last payout; `coins` keeps the whole run for the results.
-    PlayerManager::Instance->AddCoins(coins - coinsPaid);
+    PlayerManager::Get().AddCoins(coins - coinsPaid);
     coinsPaid = coins;
 }
 

@@ -50,14 +50,14 @@ void GamePlay::Start() {
     // The engine sound joins the mute registry so the sound setting reaches it.
     LineCarControl* car = gm->lineCarControl.get();
     if (car->lineCarAudio && car->lineCarAudio->source)
-        SetManager::Instance->audioList.emplace_back(car->lineCarAudio->source);
+        SetManager::Get().audioList.emplace_back(car->lineCarAudio->source);
     if (SoundManager::Instance) SoundManager::Instance->StopBGM();
     gm->InitPlayer();
     PreparePolice();
 }
 
 bool GamePlay::CreateCar() {
-    const Car* current = CarManager::Instance->currentCar;
+    const Car* current = CarManager::Get().currentCar;
     const auto& models = GameContext::gameContext->carModels;
     if (!current || current->id < 0 || current->id >= static_cast<int>(models.size()) ||
         !models[current->id]) {
@@ -74,19 +74,19 @@ bool GamePlay::CreateCar() {
         return false;
     }
     if (spawnParent) spawnParent->play = carObject;
-    GameMgr::Instance->lineCarControl = car;
-    GameMgr::Instance->spawnParent = spawnParent;
+    GameMgr::Get().lineCarControl = car;
+    GameMgr::Get().spawnParent = spawnParent;
     return true;
 }
 
 void GamePlay::PreparePolice() {
-    LineCarControl* car = GameMgr::Instance->lineCarControl.get();
+    LineCarControl* car = GameMgr::Get().lineCarControl.get();
     // A police car placed in the scene chases from the first frame; a created one waits for 80 km/h.
     if (policeCar) {
         policeCar->player = car;
         return;
     }
-    auto blueprint = ResManager::Instance->LoadAsset<engine::Template>("PoliceCar");
+    auto blueprint = ResManager::Get().LoadAsset<engine::Template>("PoliceCar");
     if (!blueprint) {
         engine::Log::Warning("game", "no \"PoliceCar\" resource; this race has no police");
         return;
@@ -106,12 +106,12 @@ void GamePlay::PreparePolice() {
 }
 
 void GamePlay::FixedUpdate() {
-    GameMgr::Instance->GameUpdate(engine::Time::deltaTime());
+    GameMgr::Get().GameUpdate(engine::Time::deltaTime());
     ActivatePolice();
 }
 
 void GamePlay::ActivatePolice() {
-    LineCarControl* car = GameMgr::Instance->lineCarControl.get();
+    LineCarControl* car = GameMgr::Get().lineCarControl.get();
     if (!car || !policeCar || car->CurrentSpeed() < kPoliceSpeedKmh) return;
     engine::GameObject& police = policeCar->gameObject();
     if (police.activeSelf()) return;

@@ -32,7 +32,7 @@ constexpr float kToKmh = 3.6f;
 constexpr float kToUnits = 0.27778f;  // km/h to units per second, as the top-speed limit applies it
 
 bool RunOver() {
-    return GameMgr::Instance && GameMgr::Instance->over;
+    return GameMgr::Instance && GameMgr::Get().over;
 }
 
 bool ModeNo() {
@@ -81,7 +81,7 @@ void LineCarControl::Start() {
     // A car shown without a sound service in its scene takes the clip from the default folder.
     std::string dir = SoundManager::Instance ? SoundManager::Instance->ResDir : SoundManager::kDefaultResDir;
     if (ResManager::Instance)
-        fullAudioSource->clip = ResManager::Instance->LoadAsset<engine::AudioClip>(dir + MusicName::dq);
+        fullAudioSource->clip = ResManager::Get().LoadAsset<engine::AudioClip>(dir + MusicName::dq);
     if (Body) Body->localPosition = Vector3::zero();
 }
 
@@ -186,7 +186,7 @@ void LineCarControl::Drive(float steer, float dt) {
     if (speed * kToKmh >= MaxSpeed) speed = MaxSpeed * kToUnits;
     if (speed < kMinSpeed) speed = kMinSpeed;
 
-    const int view = GameMgr::Instance ? GameMgr::Instance->currentCameraParentIndex : 0;
+    const int view = GameMgr::Instance ? GameMgr::Get().currentCameraParentIndex : 0;
     if (view != 0) {
         transform().Translate(Vector3(0, 0, speed * dt));
         for (engine::Transform* wheel : wheelMesh)

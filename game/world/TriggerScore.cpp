@@ -10,9 +10,9 @@ void TriggerScore::Awake() {
 }
 
 void TriggerScore::Start() {
-    if (GameMgr::Instance) GameMgr::Instance->triggerScoreCar = &gameObject();
+    if (GameMgr::Instance) GameMgr::Get().triggerScoreCar = &gameObject();
     if (audioSource && ResManager::Instance)
-        audioSource->clip = ResManager::Instance->LoadAsset<engine::AudioClip>(kClip);
+        audioSource->clip = ResManager::Get().LoadAsset<engine::AudioClip>(kClip);
 }
 
 void TriggerScore::OnTriggerExit(engine::Collider& other) {

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,29 +51,30 @@ bool DrawsForNobody(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Mesa's GL drivers: "swrast_dri.so", "iris_dri.so", ... and, in newer releases, the
-// "libgallium-<version>.so" they share.
-bool IsGlDriver(std::string_view path) {
-    const std::string_view file = path.substr(path.find_last_of('/') + 1);
-    return (file.size() > 7 && file.substr(file.size() - 7) == "_dri.so") || file.rfind("libgallium", 0) == 0;
-}
-
-// Mesa unloads its driver when the last EGL display closes (each window's end) and loads it afresh
-// for the next window, orphaning what the driver set up once per process: memory lost per window,
-// and at exit frames in an unloaded module that LeakSanitizer can neither name nor suppress.
-// Keeping the driver loaded for the life of the process makes its one-time set-up one-time.
-void KeepTheGlDriverLoaded() {
-    std::vector<std::string> drivers;
+// The shared objects loaded now, by path.
+std::vector<std::string> LoadedModules() {
+    std::vector<std::string> paths;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* found) {
-            if (info->dlpi_name && IsGlDriver(info->dlpi_name))
+            if (info->dlpi_name && *info->dlpi_name)
                 static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
             return 0;
         },
-        &drivers);
-    // Outside the walk: dlopen takes the loader's locks.
-    for (const std::string& path : drivers)
+        &paths);
+    return paths;
+}
+
+// What opening the window loaded (the window system's and EGL's libraries, Mesa's GL driver) stays
+// loaded for the life of the process. They would be unloaded when the window closes and loaded
+// afresh by the next, and what they set up once per process would be orphaned each time: memory
+// lost per window, and at exit frames in unloaded modules that LeakSanitizer can neither name nor
+// suppress.
+void KeepLoadedSince(const std::vector<std::string>& before) {
+    for (const std::string& path : LoadedModules()) {
+        if (std::find(before.begin(), before.end(), path) != before.end()) continue;
+        // Outside the dl_iterate_phdr walk: dlopen takes the loader's locks.
         if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+    }
 }
 
 }  // namespace
@@ -91,6 +91,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
     // DISPLAY would give a game nobody sees, spinning the CPU. Unless the user named a driver, only
     // the window systems the environment names are tried. The hint goes back once SDL has read it,
     // so a later SDL_VIDEODRIVER still wins.
+    const std::vector<std::string> loadedBefore = LoadedModules();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool chosenByUser = asked && *asked;
     const std::string pinned = chosenByUser ? "" : DisplayDrivers();
@@ -131,7 +132,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window, w->context);
-    KeepTheGlDriverLoaded();
+    KeepLoadedSince(loadedBefore);
     w->fullscreenOn = options.fullscreen;
     w->vsyncOn = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
     if (options.vsync && !w->vsyncOn)

@@ -89,8 +89,8 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
 
     // SDL tries every driver it has and ends on the offscreen one, which succeeds anywhere: a stale
     // DISPLAY would give a game nobody sees, spinning the CPU. Unless the user named a driver, only
-    // the window systems the environment names are tried. The hint goes back once SDL has read it,
-    // so a later SDL_VIDEODRIVER still wins.
+    // the window systems the environment names are tried. The hint is reset once SDL has read it,
+    // so the next Open decides afresh.
     const std::vector<std::string> loadedBefore = LoadedModules();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool chosenByUser = asked && *asked;
@@ -103,9 +103,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    if (!chosenByUser && DrawsForNobody(SDL_GetCurrentVideoDriver())) {
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !chosenByUser && DrawsForNobody(driver)) {
+        const std::string why = std::string("SDL fell back to its ") + driver + " driver";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return displayFailure(std::string("SDL fell back to its ") + SDL_GetCurrentVideoDriver() + " driver");
+        return displayFailure(why);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -64,11 +64,15 @@ TEST(WindowTest, ADisplayNobodyAnswersOnIsRefusedAsNoDisplay) {
         {"X11", dead, std::nullopt, dead},
         {"Wayland", std::nullopt, "cardrive-no-such-wayland", "cardrive-no-such-wayland"},
         {"both", dead, "cardrive-no-such-wayland", dead + " or cardrive-no-such-wayland"},
+        // SDL then tries all it has and lands on its offscreen driver, unless a console's KMS
+        // device is there to take (a real screen: that row is left out then).
+        {"none", std::nullopt, std::nullopt, "(none named)"},
     };
     const fs::path runtime = fs::temp_directory_path() / ("cardrive-xdg-" + std::to_string(::getpid()));
     fs::create_directories(runtime);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (!c.x11 && !c.wayland && fs::exists("/dev/dri")) continue;
         EnvironmentScope env;
         env.Set("SDL_VIDEODRIVER", std::nullopt);
         env.Set("DISPLAY", c.x11);

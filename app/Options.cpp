@@ -36,21 +36,25 @@ std::optional<double> Seconds(const std::string& text, double lo, bool allowLo, 
 
 }  // namespace
 
-const char* Options::Usage() {
+std::string Options::Usage() {
+    const std::string maps = "0.." + std::to_string(kMapCount - 1);
+    const std::string modes = "0.." + std::to_string(kModeCount - 1);
+    const std::string cars = "0.." + std::to_string(kCarCount - 1);
     return "usage: cardrive [--headless [--frames N]] [--data-dir DIR] [--map N] [--mode M] [--car C]\n"
            "       cardrive --headless --autopilot [--map N] [--mode M] [--car C] [--seconds S] [--seed K]\n"
-           "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME] [--screenshot F [--after "
-           "S]]\n"
+           "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME]\n"
+           "                [--screenshot FILE [--after S]]\n"
            "  --headless       run the game without a window\n"
            "  --frames N       frames to run headless, at 60 per second (default 60)\n"
            "  --data-dir DIR   keep the saved game in DIR instead of the player's data folder\n"
-           "  --map/--mode/--car  the race the game opens: map 0..2, mode 0..3 (0 one-way, 1 two-way,\n"
-           "                   2 timer, 3 no crashes), car 0..10\n"
+           "  --map/--mode/--car  the race the game opens: map " +
+           maps + ", mode " + modes + " (0 one-way, 1 two-way, 2 timer,\n" +
+           "                   3 no crashes), car " + cars + "\n" +
            "  --autopilot      drive one race with the autopilot and print its result as one JSON line,\n"
            "                   at most S game seconds (default 120), dice seeded with K (default 1)\n"
            "  --fps            show the frames per second from the start (F3 toggles it)\n"
            "  --scene NAME     open the scene NAME after the start scene\n"
-           "  --screenshot F   save the picture (F ends in .png, .jpg or .jpeg) after S seconds of\n"
+           "  --screenshot FILE  save the picture (FILE ends in .png, .jpg or .jpeg) after S seconds of\n"
            "                   frames at 60 per second (default 3) and exit\n";
 }
 

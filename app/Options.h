@@ -40,7 +40,7 @@ struct Options {
     // Parses argv (without the program name). On a bad command line returns nothing and sets `error`
     // to one line naming the option at fault.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
-    static const char* Usage();
+    static std::string Usage();
 
     // The frame (counted from 1) after which the screenshot is taken: afterSeconds worth of fixed
     // frames, and at least the first, since a picture needs one drawn frame.

@@ -153,11 +153,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "cardrive: %s\n%s", error.c_str(), Options::Usage());
+        std::fprintf(stderr, "cardrive: %s\n%s", error.c_str(), Options::Usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(Options::Usage(), stdout);
+        std::fputs(Options::Usage().c_str(), stdout);
         return 0;
     }
     if (options->headless && options->autopilot) {

@@ -1,112 +1,155 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 
-const char* Options::Usage() {
-    return "usage: cardrive [--headless [--frames N]] [--data-dir DIR]\n"
+#include "engine/render/PictureFormat.h"
+#include "game/core/GameData.h"
+#include "game/progress/Map.h"
+#include "game/progress/MapManager.h"
+
+namespace {
+
+// The --map, --mode and --car choices run from 0 to one less than the records' own counts.
+constexpr int kMapCount = MapManager::kMapCount;
+constexpr int kModeCount = Map::kTypeCount;
+constexpr int kCarCount = GameData::kCarCount;
+
+// A whole number in [0, hi], or nothing.
+std::optional<long long> WholeNumber(const std::string& text, long long hi) {
+    long long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > hi) return std::nullopt;
+    return n;
+}
+
+// A finite number of seconds in [lo, hi] (lo itself allowed only when `allowLo`), or nothing.
+std::optional<double> Seconds(const std::string& text, double lo, bool allowLo, double hi) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double s = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(s) || s > hi) return std::nullopt;
+    if (allowLo ? !(s >= lo) : !(s > lo)) return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
+std::string Options::Usage() {
+    const std::string maps = "0.." + std::to_string(kMapCount - 1);
+    const std::string modes = "0.." + std::to_string(kModeCount - 1);
+    const std::string cars = "0.." + std::to_string(kCarCount - 1);
+    return "usage: cardrive [--headless [--frames N]] [--data-dir DIR] [--map N] [--mode M] [--car C]\n"
            "       cardrive --headless --autopilot [--map N] [--mode M] [--car C] [--seconds S] [--seed K]\n"
-           "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME] [--screenshot FILE --after S]\n"
-           "  --headless     run the game without a window\n"
-           "  --frames N     frames to run headless, at 60 per second (default 60)\n"
-           "  --data-dir DIR keep the saved game in DIR instead of the player's data folder\n"
-           "  --autopilot    drive one race with the autopilot and print its result as one JSON line:\n"
-           "                 map 0..2, mode 0..3 (0 one-way, 1 two-way, 2 timer, 3 no crashes), car 0..10,\n"
-           "                 at most S game seconds (default 120), dice seeded with K (default 1)\n";
+           "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME]\n"
+           "                [--screenshot FILE [--after S]]\n"
+           "  --headless       run the game without a window\n"
+           "  --frames N       frames to run headless, at 60 per second (default 60)\n"
+           "  --data-dir DIR   keep the saved game in DIR instead of the player's data folder\n"
+           "  --map/--mode/--car  the race the game opens: map " +
+           maps + ", mode " + modes + " (0 one-way, 1 two-way, 2 timer,\n" +
+           "                   3 no crashes), car " + cars + "\n" +
+           "  --autopilot      drive one race with the autopilot and print its result as one JSON line,\n"
+           "                   at most S game seconds (default 120), dice seeded with K (default 1)\n"
+           "  --fps            show the frames per second from the start (F3 toggles it)\n"
+           "  --scene NAME     open the scene NAME after the start scene\n"
+           "  --screenshot FILE  save the picture (FILE ends in .png, .jpg or .jpeg) after S seconds of\n"
+           "                   frames at 60 per second (default 3) and exit\n";
+}
+
+long long Options::screenshotFrame() const {
+    return std::max(1LL, std::llround(static_cast<double>(afterSeconds) * kShotFramesPerSecond));
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::set<std::string> given;
+    auto fail = [&error](std::string why) -> std::optional<Options> {
+        error = std::move(why);
+        return std::nullopt;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* flag) -> const std::string* {
+        given.insert(a);
+        auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                error = std::string(flag) + " needs a value";
-                return nullptr;
+                error = a + " needs a value";
+                return false;
             }
-            return &args[++i];
+            out = args[++i];
+            return true;
         };
+        std::string v;
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--frames") {
-            const std::string* v = value("--frames");
-            if (!v) return std::nullopt;
-            int n = 0;
-            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (ec != std::errc() || end != v->data() + v->size() || n <= 0) {
-                error = "--frames takes a positive whole number, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.frames = n;
-        } else if (a == "--data-dir") {
-            const std::string* v = value("--data-dir");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            o.dataDir = *v;
         } else if (a == "--autopilot") {
             o.autopilot = true;
-        } else if (a == "--map" || a == "--mode" || a == "--car" || a == "--seed") {
-            const std::string* v = value(a.c_str());
-            if (!v) return std::nullopt;
-            long long n = 0;
-            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-            long long hi = a == "--map" ? 2 : a == "--mode" ? 3 : a == "--car" ? 10 : 4294967295LL;
-            if (ec != std::errc() || end != v->data() + v->size() || n < 0 || n > hi) {
-                error = a + " takes a whole number from 0 to " + std::to_string(hi) + ", not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            if (a == "--map") o.map = static_cast<int>(n);
-            if (a == "--mode") o.mode = static_cast<int>(n);
-            if (a == "--car") o.car = static_cast<int>(n);
-            if (a == "--seed") o.seed = static_cast<std::uint32_t>(n);
-        } else if (a == "--seconds") {
-            const std::string* v = value("--seconds");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            double s = std::strtod(v->c_str(), &end);
-            if (end != v->c_str() + v->size() || !(s > 0) || s > 86400) {
-                error = "--seconds takes a positive number of seconds, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.seconds = static_cast<float>(s);
         } else if (a == "--fps") {
             o.fps = true;
-        } else if (a == "--screenshot" || a == "--scene") {
-            const std::string* v = value(a.c_str());
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = a + " needs a name";
-                return std::nullopt;
-            }
-            if (a == "--screenshot") o.screenshot = *v;
-            else o.scene = *v;
-        } else if (a == "--after") {
-            const std::string* v = value("--after");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            double s = std::strtod(v->c_str(), &end);
-            if (end != v->c_str() + v->size() || !(s >= 0) || s > 3600) {
-                error = "--after takes a number of game seconds from 0 to 3600, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.afterSeconds = static_cast<float>(s);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            auto n = WholeNumber(v, 1'000'000'000);
+            if (!n || *n == 0) return fail("--frames takes a positive whole number, not \"" + v + "\"");
+            o.frames = static_cast<int>(*n);
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--map" || a == "--mode" || a == "--car" || a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            const long long hi = a == "--map"    ? kMapCount - 1
+                                 : a == "--mode" ? kModeCount - 1
+                                 : a == "--car"  ? kCarCount - 1
+                                                 : 4294967295LL;
+            auto n = WholeNumber(v, hi);
+            if (!n)
+                return fail(a + " takes a whole number from 0 to " + std::to_string(hi) + ", not \"" + v +
+                            "\"");
+            if (a == "--map") o.map = static_cast<int>(*n);
+            if (a == "--mode") o.mode = static_cast<int>(*n);
+            if (a == "--car") o.car = static_cast<int>(*n);
+            if (a == "--seed") o.seed = static_cast<std::uint32_t>(*n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            auto s = Seconds(v, 0, false, 86400);
+            if (!s)
+                return fail("--seconds takes a positive number of seconds up to 86400, not \"" + v + "\"");
+            o.seconds = static_cast<float>(*s);
+        } else if (a == "--after") {
+            if (!value(v)) return std::nullopt;
+            auto s = Seconds(v, 0, true, 3600);
+            if (!s) return fail("--after takes a number of seconds from 0 to 3600, not \"" + v + "\"");
+            o.afterSeconds = static_cast<float>(*s);
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (!engine::PictureFormatOf(v))
+                return fail("--screenshot writes .png, .jpg or .jpeg files, not \"" + v + "\"");
+            o.screenshot = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) return fail("--scene needs a name");
+            o.scene = v;
         } else {
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
+            return fail("unknown option \"" + a + "\"");
         }
     }
-    if (o.autopilot && !o.headless) {
-        error = "--autopilot needs --headless";
-        return std::nullopt;
+
+    // Options the chosen run would ignore.
+    auto has = [&given](const char* flag) { return given.count(flag) > 0; };
+    if (o.autopilot && !o.headless) return fail("--autopilot needs --headless");
+    if (o.headless) {
+        for (const char* flag : {"--screenshot", "--after", "--scene", "--fps"})
+            if (has(flag)) return fail(std::string(flag) + " needs the window (drop --headless)");
     }
-    if (o.headless && (!o.screenshot.empty() || o.fps)) {
-        error = "--screenshot and --fps need the window (drop --headless)";
-        return std::nullopt;
-    }
+    if (o.autopilot && has("--frames"))
+        return fail("--frames does not apply to an autopilot race; its length is --seconds");
+    if (!o.headless && has("--frames")) return fail("--frames needs --headless");
+    for (const char* flag : {"--seconds", "--seed"})
+        if (!o.autopilot && has(flag)) return fail(std::string(flag) + " needs --headless --autopilot");
+    if (has("--after") && o.screenshot.empty()) return fail("--after needs --screenshot");
     return o;
 }

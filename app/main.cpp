@@ -30,6 +30,7 @@ bool HasDisplay() {
 int RunHeadless(const Options& options) {
     GameProcess process(ProcessConfig(ProcessMode::Headless).SavedIn(options.dataDir));
     engine::Engine& engine = process.engine();
+    content::SetRaceChoice(options.map, options.mode, options.car);
     if (!engine.LoadSceneNow(0)) return 1;
     for (int i = 0; i < options.frames; ++i) engine.Frame(1.0f / 60.0f);
 
@@ -40,8 +41,9 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
-// The game in a window: real frame times, or fixed 1/60 s frames for a screenshot so the picture
-// depends on game time only.
+// The game in a window: real frame times, or for a screenshot fixed frames counted up to the shot,
+// so the picture depends on the frame count only and the run ends even while game time stands
+// still (the results screen freezes it).
 int RunWindowed(const Options& options) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!HasDisplay() && !(driver && *driver)) {
@@ -55,8 +57,16 @@ int RunWindowed(const Options& options) {
     engine::Window::Options look;
     look.vsync = !shooting;
     std::string error;
-    auto window = engine::Window::Open(look, error);
+    bool noDisplay = false;
+    auto window = engine::Window::Open(look, error, &noDisplay);
     if (!window) {
+        if (noDisplay) {
+            std::fprintf(stderr,
+                         "cardrive: %s; without a display run cardrive --headless, or set "
+                         "SDL_VIDEODRIVER=offscreen for a screenshot\n",
+                         error.c_str());
+            return 2;
+        }
         std::fprintf(stderr, "cardrive: cannot open the window: %s\n", error.c_str());
         return 1;
     }
@@ -75,20 +85,31 @@ int RunWindowed(const Options& options) {
         }
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
+        const long long shotFrame = options.screenshotFrame();
+        long long frame = 0;
+        bool shot = false;
         while (!exitCode && !engine::Input::quitRequested()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             // A stall (a dragged window, a breakpoint) counts as a tenth of a second, not a leap.
             const float real = std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond),
                                           0.0f, 0.1f);
             last = now;
-            engine.Frame(shooting ? 1.0f / 60.0f : real);
-            if (shooting && engine.time.time >= options.afterSeconds) {
-                exitCode = window->SavePng(options.screenshot.string()) ? 0 : 1;
+            engine.Frame(shooting ? 1.0f / Options::kShotFramesPerSecond : real);
+            if (shooting && ++frame >= shotFrame) {
+                shot = true;
+                exitCode = window->SavePicture(options.screenshot.string()) ? 0 : 1;
                 if (!exitCode) std::printf("cardrive: saved %s (%dx%d)\n", options.screenshot.string().c_str(),
                                            window->width(), window->height());
                 break;
             }
             render->Present();
+        }
+        // Closed, interrupted or quit first: a caller waiting for the file must not think it came.
+        if (shooting && !shot && !exitCode) {
+            std::fprintf(stderr,
+                         "cardrive: the run ended after %lld of %lld frames; no picture was saved to %s\n",
+                         frame, shotFrame, options.screenshot.string().c_str());
+            exitCode = 1;
         }
     }
     return exitCode;
@@ -100,11 +121,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "cardrive: %s\n%s", error.c_str(), Options::Usage());
+        std::fprintf(stderr, "cardrive: %s\n%s", error.c_str(), Options::Usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(Options::Usage(), stdout);
+        std::fputs(Options::Usage().c_str(), stdout);
         return 0;
     }
     if (options->headless && options->autopilot) {

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
   libsdl2-ttf-dev fonts-dejavu-core
-  libepoxy-dev libpng-dev
+  libepoxy-dev libpng-dev libjpeg62-turbo-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
 )
 

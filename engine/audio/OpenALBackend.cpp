@@ -4,9 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/audio/AudioClip.h"
@@ -47,9 +50,33 @@ void ToAl(const Vector3& v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
+// ALSA's snd_lib_error_handler_t.
+void AlsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA is reached through dlopen so the engine does not need it where OpenAL Soft plays through
+// something else. RTLD_NODELETE keeps the library, and so the handler set in it, loaded after our
+// handle closes, whether OpenAL Soft linked it already or loads it later.
+void SilenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(AlsaSaysNothing);
+    dlclose(alsa);
+}
+
+// OpenAL Soft reads ALSOFT_LOGLEVEL once, at its first call; every Open comes here before any.
+void QuietTheSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    const char* level = std::getenv("ALSOFT_LOGLEVEL");
+    if (level && std::strtol(level, nullptr, 0) == 0) SilenceAlsa();
+}
+
 }  // namespace
 
 std::unique_ptr<OpenALBackend> OpenALBackend::Open(const Options& options, std::string* error) {
+    QuietTheSoundLibraries();
     auto fail = [error](const char* why) -> std::unique_ptr<OpenALBackend> {
         if (error) *error = why;
         return nullptr;

@@ -4,8 +4,12 @@
 //
 // Contract:
 // - `Open` returns null when the device or its context cannot be made, with the reason in `error`;
-//   it logs nothing (the caller decides what the player is told). OpenAL's own configuration and
-//   environment (ALSOFT_DRIVERS, alsoft.conf) are honoured as they are.
+//   it logs nothing (the caller decides what the player is told), and neither do the libraries under
+//   it: before the first OpenAL call it sets ALSOFT_LOGLEVEL to 0 unless the user set it, and while
+//   that level is 0 ALSA's error printer is silenced too (ALSA, when OpenAL Soft opens a device
+//   through it, reports a missing sound card in several lines of its own). A user who sets
+//   ALSOFT_LOGLEVEL to 1 or more gets both libraries' lines back.
+// - OpenAL's own configuration and environment (ALSOFT_DRIVERS, alsoft.conf) are honoured as they are.
 // - The loopback mix is stereo 32-bit float at `sampleRate`, without HRTF or output limiter, so
 //   levels measured in it are linear.
 // - Each backend owns one OpenAL context and makes it current before any call, so two may coexist.

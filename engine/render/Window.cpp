@@ -1,21 +1,112 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 #include <png.h>
-
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 #include <cstdio>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/render/PictureFormat.h"
 
 namespace engine {
 
-std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// The SDL drivers for the window systems the environment names, in SDL's own order of preference;
+// empty when it names none (a phone, a console: SDL knows its one driver there).
+std::string DisplayDrivers() {
+    std::string drivers;
+    if (!Env("DISPLAY").empty()) drivers = "x11";
+    if (!Env("WAYLAND_DISPLAY").empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+std::string DisplayName() {
+    std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+    if (!x.empty() && !wayland.empty()) return x + " or " + wayland;
+    return !x.empty() ? x : !wayland.empty() ? wayland : "(none named)";
+}
+
+// Drivers that draw for nobody: SDL takes them when nothing better initialises.
+bool DrawsForNobody(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The shared objects loaded now, by path.
+std::vector<std::string> LoadedModules() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
+
+// What opening the window loaded (the window system's and EGL's libraries, Mesa's GL driver) stays
+// loaded for the life of the process. They would be unloaded when the window closes and loaded
+// afresh by the next, and what they set up once per process would be orphaned each time: memory
+// lost per window, and at exit frames in unloaded modules that LeakSanitizer can neither name nor
+// suppress.
+void KeepLoadedSince(const std::vector<std::string>& before) {
+    for (const std::string& path : LoadedModules()) {
+        if (std::find(before.begin(), before.end(), path) != before.end()) continue;
+        // Outside the dl_iterate_phdr walk: dlopen takes the loader's locks.
+        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Options& options, std::string& error, bool* noDisplay) {
+    if (noDisplay) *noDisplay = false;
+    auto displayFailure = [&](const std::string& why) -> std::unique_ptr<Window> {
+        if (noDisplay) *noDisplay = true;
+        error = "cannot open the display " + DisplayName() + " (" + why + ")";
+        return nullptr;
+    };
+
+    // SDL tries every driver it has and ends on the offscreen one, which succeeds anywhere: a stale
+    // DISPLAY would give a game nobody sees, spinning the CPU. Unless the user named a driver, only
+    // the window systems the environment names are tried. The hint is reset once SDL has read it,
+    // so the next Open decides afresh.
+    const std::vector<std::string> loadedBefore = LoadedModules();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool chosenByUser = asked && *asked;
+    const std::string pinned = chosenByUser ? "" : DisplayDrivers();
+    if (!pinned.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pinned.c_str());
+    const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!pinned.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (init != 0) {
+        if (!chosenByUser) return displayFailure(std::string("SDL: ") + SDL_GetError());
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !chosenByUser && DrawsForNobody(driver)) {
+        const std::string why = std::string("SDL fell back to its ") + driver + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return displayFailure(why);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -42,6 +133,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window, w->context);
+    KeepLoadedSince(loadedBefore);
     w->fullscreenOn = options.fullscreen;
     w->vsyncOn = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
     if (options.vsync && !w->vsyncOn)
@@ -102,6 +194,16 @@ std::vector<std::uint8_t> Window::ReadPixels() const {
     return rgba;
 }
 
+bool Window::SavePicture(const std::string& path) const {
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format) {
+        Log::Error("render", "cannot write " + path + ": pictures are written as .png, .jpg or .jpeg files");
+        return false;
+    }
+    if (*format == PictureFormat::Jpeg) return WriteJpeg(path, drawableWidth, drawableHeight, ReadPixels());
+    return WritePng(path, drawableWidth, drawableHeight, ReadPixels());
+}
+
 bool Window::SavePng(const std::string& path) const {
     return WritePng(path, drawableWidth, drawableHeight, ReadPixels());
 }
@@ -119,6 +221,83 @@ bool Window::WritePng(const std::string& path, int w, int h, const std::vector<s
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), w * 4, nullptr)) {
         Log::Error("render", "cannot write " + path + ": " + image.message);
         png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// libjpeg reports errors by calling error_exit, which by default ends the process; ours jumps back
+// to the encoder with the message kept. Only plain data lives between setjmp and longjmp.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr info) {
+    auto* e = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, e->message);
+    std::longjmp(e->back, 1);
+}
+
+// The library's warnings and traces would go to stderr; an encoder has nothing to tell the player.
+void JpegQuiet(j_common_ptr) {}
+
+// Encodes into memory that libjpeg mallocs (`*out`, freed by the caller even on failure); false with
+// `message` filled on failure.
+bool EncodeJpeg(int w, int h, const std::uint8_t* rgba, int quality, unsigned char** out, unsigned long* size,
+                JpegError& err) {
+    jpeg_compress_struct info;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.output_message = JpegQuiet;
+    if (setjmp(err.back)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t row = static_cast<size_t>(w) * 4;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = const_cast<JSAMPROW>(rgba + info.next_scanline * row);
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+bool Window::WriteJpeg(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba,
+                       int quality) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Log::Error("render", "cannot write " + path + ": no picture");
+        return false;
+    }
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    JpegError err{};
+    const bool encoded = EncodeJpeg(w, h, rgba.data(), std::clamp(quality, 1, 100), &buffer, &size, err);
+    std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!encoded) {
+        Log::Error("render", "cannot write " + path + ": " + err.message);
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(owned.get()), static_cast<std::streamsize>(size));
+    file.close();
+    if (!file) {
+        Log::Error("render", "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
     return true;

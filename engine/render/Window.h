@@ -3,8 +3,11 @@
 //
 // Contract:
 // - One window per process; it must outlive every RenderSystem drawing into it.
-// - `Open` never falls back silently: when SDL has no video driver it returns null with the reason.
-//   With SDL_VIDEODRIVER=offscreen the same context exists without a display (tests, screenshots).
+// - `Open` never falls back silently. Unless SDL_VIDEODRIVER names a driver, the window goes to the
+//   window system the environment names (DISPLAY: X11, WAYLAND_DISPLAY: Wayland) or nowhere: a display
+//   that cannot be opened is a null window with `noDisplay` set, never SDL's offscreen driver drawing
+//   for nobody. With SDL_VIDEODRIVER=offscreen the same context exists without a display (tests,
+//   screenshots).
 // - The drawable size is kept current in engine::Screen (when an engine exists) by `Resized`, which
 //   the window events call on every size change.
 // - Vsync is asked for when wanted; a driver that refuses it is logged once and ignored.
@@ -30,8 +33,10 @@ public:
         bool resizable = true;
     };
 
-    // Opens the window and its context and makes the context current; null and `error` on failure.
-    static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    // Opens the window and its context and makes the context current; null and `error` (one line) on
+    // failure, with `*noDisplay` set when the failure is that there is no display to open it on.
+    static std::unique_ptr<Window> Open(const Options& options, std::string& error,
+                                        bool* noDisplay = nullptr);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -53,10 +58,16 @@ public:
 
     // Reading the picture back: the current draw buffer as RGBA bytes, rows top first.
     std::vector<std::uint8_t> ReadPixels() const;
-    // Writes ReadPixels() as a PNG file; false (and one "render" log line) when it cannot.
+    // Writes ReadPixels() to `path` in the format its extension names (see PictureFormat.h); false
+    // (and one "render" log line) when it cannot, a name with any other extension included.
+    bool SavePicture(const std::string& path) const;
+    // Writes ReadPixels() as a PNG file, whatever the name; false (and one "render" log line) when it
+    // cannot.
     bool SavePng(const std::string& path) const;
-    // Writes any RGBA picture (rows top first) as a PNG file.
+    // Write any RGBA picture (rows top first). JPEG drops the alpha channel; `quality` is 1..100.
     static bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+    static bool WriteJpeg(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba,
+                          int quality = 92);
 
     SDL_Window* handle() const { return window; }
     // "OpenGL ES 3.2 Mesa ..." (for the log and tests).

@@ -1,7 +1,10 @@
 // The audio system's bookkeeping on the silent back end: falling back when there is no device,
 // keeping time, one-shots, voices and the clip cache, and the failures it rides out.
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -36,6 +39,35 @@ TEST(AudioSystemCreate, TheLoopbackNeedsNoDevice) {
     EXPECT_FALSE(audio->silent());
     EXPECT_EQ(AudioSystem::Instance, audio);
     EXPECT_TRUE(log.lines.empty());
+}
+
+// OpenAL Soft's log level decides whether the sound libraries talk on stderr: silent unless the user
+// set a level, and a level the user set is kept as it is.
+TEST(OpenALBackendOpen, LeavesTheLibraryLogLevelToTheUserElseSilencesIt) {
+    const char* outside = std::getenv("ALSOFT_LOGLEVEL");
+    const std::optional<std::string> saved = outside ? std::optional<std::string>(outside) : std::nullopt;
+    struct Case {
+        const char* userLevel;  // null: unset
+        const char* level;      // what the library reads
+    };
+    const Case cases[] = {{nullptr, "0"}, {"3", "3"}, {"0", "0"}};
+    for (const Case& c : cases) {
+        if (c.userLevel)
+            setenv("ALSOFT_LOGLEVEL", c.userLevel, 1);
+        else
+            unsetenv("ALSOFT_LOGLEVEL");
+        OpenALBackend::Options options;
+        options.loopback = true;
+        std::string error;
+        EXPECT_TRUE(OpenALBackend::Open(options, &error)) << error;
+        const char* level = std::getenv("ALSOFT_LOGLEVEL");
+        ASSERT_NE(level, nullptr) << (c.userLevel ? c.userLevel : "unset");
+        EXPECT_STREQ(level, c.level);
+    }
+    if (saved)
+        setenv("ALSOFT_LOGLEVEL", saved->c_str(), 1);
+    else
+        unsetenv("ALSOFT_LOGLEVEL");
 }
 
 TEST_F(NullAudioTest, PlaybackKeepsRealTime) {

@@ -3,13 +3,20 @@
 
 #include <png.h>
 #include <SDL.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <cstdio>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/Screen.h"
-#include "engine/render/Matrix4.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/PictureFormat.h"
 #include "engine/render/WindowShortcuts.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -93,6 +100,90 @@ TEST_F(ResourceTest, TheScreenshotIsAPngOfTheWindowWithItsPixels) {
     EXPECT_FALSE(window->SavePng("/nonexistent-folder/shot.png"));
     ASSERT_FALSE(logCapture.lines.empty());
     EXPECT_EQ(logCapture.lines.back().tag, "render");
+}
+
+// Decodes a JPEG file to RGB; an empty picture when libjpeg cannot read it.
+Picture ReadJpeg(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8 || bytes[2] != 0xff) return {};
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    Picture p{static_cast<int>(info.output_width), static_cast<int>(info.output_height), {}};
+    p.rgba.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row =
+            p.rgba.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(p.width) * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return p;
+}
+
+TEST_F(ResourceTest, AJpegScreenshotHoldsTheWindowsPictureAndTheExtensionPicksTheFormat) {
+    AddBox("Box", {0, 1, 10}, {2, 2, 2}, "Unlit", Color::red());
+    Picture p = Draw();
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("cardrive-shot-" + std::to_string(::getpid()));
+
+    // Lossy, so near the drawn colours, away from the box's edges.
+    const std::filesystem::path jpeg = base.string() + ".JPG";
+    ASSERT_TRUE(window->SavePicture(jpeg.string()));
+    Picture read = ReadJpeg(jpeg);
+    ASSERT_EQ(read.width, kWidth) << "not a JPEG of the window";
+    EXPECT_EQ(read.height, kHeight);
+    EXPECT_TRUE(Near(read.At(160, 120), {255, 0, 0}, 6));
+    EXPECT_TRUE(Near(read.At(5, 5), p.At(5, 5), 6));
+    std::filesystem::remove(jpeg);
+
+    const std::filesystem::path png = base.string() + ".png";
+    ASSERT_TRUE(window->SavePicture(png.string()));
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic, sizeof magic), std::string("\x89PNG\r\n\x1a\n", 8));
+    in.close();
+    std::filesystem::remove(png);
+
+    // A name in no format it writes, or a folder that is not there: refused, with a line, no file.
+    const size_t before = logCapture.lines.size();
+    EXPECT_FALSE(window->SavePicture(base.string() + ".bmp"));
+    EXPECT_FALSE(std::filesystem::exists(base.string() + ".bmp"));
+    EXPECT_FALSE(window->SavePicture("/nonexistent-folder/shot.jpg"));
+    ASSERT_EQ(logCapture.lines.size(), before + 2);
+    EXPECT_EQ(logCapture.lines.back().tag, "render");
+    EXPECT_NE(logCapture.lines.back().message.find("/nonexistent-folder/shot.jpg"), std::string::npos);
+}
+
+TEST(PictureFormatTest, TheLastExtensionOfTheFileNameDecides) {
+    using engine::PictureFormat;
+    struct Case {
+        const char* path;
+        std::optional<PictureFormat> format;
+    };
+    const Case cases[] = {
+        {"a.png", PictureFormat::Png},
+        {"A.PNG", PictureFormat::Png},
+        {"a.jpg", PictureFormat::Jpeg},
+        {"a.jpeg", PictureFormat::Jpeg},
+        {"shots.v2/a.JpEg", PictureFormat::Jpeg},
+        {"a.jpg.png", PictureFormat::Png},
+        {"a.png.bmp", std::nullopt},
+        {"a.bmp", std::nullopt},
+        {"png", std::nullopt},
+        {"a.", std::nullopt},
+        {"shots.png/a", std::nullopt},  // the dot is in a folder's name
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::PictureFormatOf(c.path), c.format) << c.path;
 }
 
 TEST_F(ResourceTest, ResizingKeepsTheScreenSizeCurrentAndTheShortcutsWork) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/sounds/Sounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -82,6 +83,20 @@ TEST_F(SoundsTest, TheTwoTrafficHornsDiffer) {
     auto b = Resources::Load<AudioClip>("Audio/medium_horn_1");
     ASSERT_TRUE(a && b);
     EXPECT_NE(DominantHz(a->samples, 100, 2000), DominantHz(b->samples, 100, 2000));
+}
+
+// The game's engine loop through the engine's real mixer: its pitch follows the revs.
+TEST_F(LoopbackTest, TheEngineLoopRevsWithPitch) {
+    content::RegisterSounds();
+    AudioSource* s = Spawn(Resources::Load<AudioClip>("Audio/engine"));
+    ASSERT_NE(s->clip, nullptr);
+    s->loop = true;
+    s->Play();
+    const float idle = DominantHz(FrameAndListen(1), 20, 3000);
+    s->pitch = 2;
+    const float revving = DominantHz(FrameAndListen(1), 20, 3000);
+    EXPECT_GT(idle, 20);
+    EXPECT_NEAR(revving / idle, 2, 0.1f) << idle << " Hz, then " << revving << " Hz";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::audio_test {
 
@@ -111,20 +112,7 @@ inline float DominantHz(const std::vector<float>& x, float minHz, float maxHz, i
 // ---------------------------------------------------------------------------------------------
 
 // Collects the lines logged while it lives instead of printing them; puts the previous sink back.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = Log::SetSink([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink(std::move(previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogLine> lines;
-
-private:
-    Log::Sink previous;
-};
+using testsupport::LogCapture;
 
 class AudioTest : public ::testing::Test {
 protected:

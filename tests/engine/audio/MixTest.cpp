@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "content/sounds/Sounds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -185,19 +184,6 @@ TEST_F(LoopbackTest, PlayClipAtPointIsHeardThenItsObjectGoes) {
     Step(3);
     EXPECT_FALSE(temporary);
     EXPECT_EQ(audio->voiceCount(), 0);
-}
-
-TEST_F(LoopbackTest, TheEngineLoopRevsWithPitch) {
-    content::RegisterSounds();
-    AudioSource* s = Spawn(Resources::Load<AudioClip>("Audio/engine"));
-    ASSERT_NE(s->clip, nullptr);
-    s->loop = true;
-    s->Play();
-    const float idle = DominantHz(FrameAndListen(1), 20, 3000);
-    s->pitch = 2;
-    const float revving = DominantHz(FrameAndListen(1), 20, 3000);
-    EXPECT_GT(idle, 20);
-    EXPECT_NEAR(revving / idle, 2, 0.1f) << idle << " Hz, then " << revving << " Hz";
 }
 
 TEST_F(LoopbackTest, StereoClipsPlayAsRecorded) {

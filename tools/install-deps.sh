@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format
   libsqlite3-dev libbullet-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev

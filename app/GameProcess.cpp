@@ -20,13 +20,15 @@
 GameProcess::GameProcess(const ProcessConfig& config) {
     CD_ASSERT(!engine::Engine::Instance, "a GameProcess already runs: end it before starting another");
     const bool windowed = config.mode == ProcessMode::Window;
-    CD_ASSERT(!windowed || config.window, "ProcessConfig.window is not set: open the window before the process");
+    CD_ASSERT(!windowed || config.window,
+              "ProcessConfig.window is not set: open the window before the process");
 
     world = std::make_unique<engine::Engine>();
     if (windowed) config.window->Resized();
 
     // The saved data comes before any system or scene, so start-up reads the player's record.
-    const bool memory = config.inMemory || (config.mode == ProcessMode::HeadlessRace && config.dataDir.empty());
+    const bool memory =
+        config.inMemory || (config.mode == ProcessMode::HeadlessRace && config.dataDir.empty());
     if (memory) {
         engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
     } else {

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "app/GameProcess.h"
 #include "content/Scenes.h"
 #include "content/race/Layers.h"
 #include "content/race/MapLayout.h"
-#include "app/GameProcess.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/core/CarManager.h"
@@ -20,12 +20,13 @@
 
 std::string RaceResult::Json() const {
     char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "{\"map\":%d,\"mode\":%d,\"car\":%d,\"seed\":%u,\"ended\":\"%s\",\"score\":%d,\"coins\":%d,"
-                  "\"miss\":%d,\"distance_km\":%.3f,\"high_speed_s\":%.2f,\"sim_seconds\":%.2f,\"steps\":%lld,"
-                  "\"wall_ms\":%.1f}",
-                  map, mode, car, seed, ended.c_str(), score, coins, miss, distanceKm, highSpeedSeconds, simSeconds,
-                  steps, wallMs);
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"map\":%d,\"mode\":%d,\"car\":%d,\"seed\":%u,\"ended\":\"%s\",\"score\":%d,\"coins\":%d,"
+        "\"miss\":%d,\"distance_km\":%.3f,\"high_speed_s\":%.2f,\"sim_seconds\":%.2f,\"steps\":%lld,"
+        "\"wall_ms\":%.1f}",
+        map, mode, car, seed, ended.c_str(), score, coins, miss, distanceKm, highSpeedSeconds, simSeconds,
+        steps, wallMs);
     return buf;
 }
 
@@ -81,8 +82,10 @@ RaceResult RunHeadlessRace(const Options& options, const RaceObserver& observer)
         r.distanceKm = mgr.distance;
         r.highSpeedSeconds = mgr.highSpeedAll;
         r.simSeconds = engine.time.time - startTime;
-        r.steps = static_cast<long long>((engine.time.fixedTime - stepsStart) / engine.time.fixedDeltaTime + 0.5);
+        r.steps =
+            static_cast<long long>((engine.time.fixedTime - stepsStart) / engine.time.fixedDeltaTime + 0.5);
     }
-    r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    r.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     return r;
 }

@@ -16,9 +16,9 @@ struct Options {
     // picture depends on frame count only and the run ends even when game time stands still.
     static constexpr int kShotFramesPerSecond = 60;
 
-    bool headless = false;             // run without a window
-    int frames = 60;                   // frames to run headless (one second's worth at 60 Hz)
-    std::filesystem::path dataDir;     // empty: the player's data folder
+    bool headless = false;          // run without a window
+    int frames = 60;                // frames to run headless (one second's worth at 60 Hz)
+    std::filesystem::path dataDir;  // empty: the player's data folder
     bool help = false;
 
     // Windowed runs.
@@ -28,14 +28,14 @@ struct Options {
     std::string scene;                 // non-empty: the scene to open after the start scene
 
     // The race the start scene opens (windowed and headless), or the autopilot drives.
-    int map = 0;                       // 0..2
-    int mode = 0;                      // 0 One, 1 Two, 2 Timer, 3 No
-    int car = 0;                       // 0..10
+    int map = 0;   // 0..2
+    int mode = 0;  // 0 One, 1 Two, 2 Timer, 3 No
+    int car = 0;   // 0..10
 
     // A whole race driven by the autopilot (with --headless).
     bool autopilot = false;
-    float seconds = 120;               // game seconds before the run is stopped
-    std::uint32_t seed = 1;            // the dice of the whole run
+    float seconds = 120;     // game seconds before the run is stopped
+    std::uint32_t seed = 1;  // the dice of the whole run
 
     // Parses argv (without the program name). On a bad command line returns nothing and sets `error`
     // to one line naming the option at fault.

@@ -47,10 +47,11 @@ int RunHeadless(const Options& options) {
 int RunWindowed(const Options& options) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!HasDisplay() && !(driver && *driver)) {
-        std::fprintf(stderr,
-                     "cardrive: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                     "Picture without a display: SDL_VIDEODRIVER=offscreen cardrive --screenshot FILE --after S\n"
-                     "Run it without a window: cardrive --headless [--frames N] [--data-dir DIR]\n");
+        std::fprintf(
+            stderr,
+            "cardrive: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+            "Picture without a display: SDL_VIDEODRIVER=offscreen cardrive --screenshot FILE --after S\n"
+            "Run it without a window: cardrive --headless [--frames N] [--data-dir DIR]\n");
         return 2;
     }
     const bool shooting = !options.screenshot.empty();
@@ -91,15 +92,16 @@ int RunWindowed(const Options& options) {
         while (!exitCode && !engine::Input::quitRequested()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             // A stall (a dragged window, a breakpoint) counts as a tenth of a second, not a leap.
-            const float real = std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond),
-                                          0.0f, 0.1f);
+            const float real =
+                std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond), 0.0f, 0.1f);
             last = now;
             engine.Frame(shooting ? 1.0f / Options::kShotFramesPerSecond : real);
             if (shooting && ++frame >= shotFrame) {
                 shot = true;
                 exitCode = window->SavePicture(options.screenshot.string()) ? 0 : 1;
-                if (!exitCode) std::printf("cardrive: saved %s (%dx%d)\n", options.screenshot.string().c_str(),
-                                           window->width(), window->height());
+                if (!exitCode)
+                    std::printf("cardrive: saved %s (%dx%d)\n", options.screenshot.string().c_str(),
+                                window->width(), window->height());
                 break;
             }
             render->Present();

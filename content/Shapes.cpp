@@ -70,8 +70,10 @@ std::shared_ptr<engine::Mesh> WedgeMesh(const Vector3& size, float frontInset, f
     const float top = size.y * 0.5f - 1e-4f;
     for (Vector3& v : mesh->vertices) {
         if (v.y < top) continue;
-        if (v.z > 0) v.z -= frontInset;
-        else v.z += backInset;
+        if (v.z > 0)
+            v.z -= frontInset;
+        else
+            v.z += backInset;
     }
     // The front and back faces now slope; the box's normals would light them as if upright.
     FlatNormals(*mesh);
@@ -100,7 +102,8 @@ std::shared_ptr<engine::Mesh> RingMesh(float radius, float thickness, int sides)
         float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);
         return Vector3{std::cos(a) * r, std::sin(a) * r, z};
     };
-    auto quad = [&](const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& n) {
+    auto quad = [&](const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                    const Vector3& n) {
         auto base = static_cast<std::uint32_t>(mesh->vertices.size());
         for (const Vector3& p : {p0, p1, p2, p3}) {
             mesh->vertices.push_back(p);
@@ -111,7 +114,8 @@ std::shared_ptr<engine::Mesh> RingMesh(float radius, float thickness, int sides)
     };
     for (int i = 0; i < sides; ++i) {
         const Vector3 out = (at(i, 1, 0) + at(i + 1, 1, 0)).normalized();
-        quad(at(i, inner, -hz), at(i, radius, -hz), at(i + 1, radius, -hz), at(i + 1, inner, -hz), {0, 0, -1});
+        quad(at(i, inner, -hz), at(i, radius, -hz), at(i + 1, radius, -hz), at(i + 1, inner, -hz),
+             {0, 0, -1});
         quad(at(i, radius, hz), at(i, inner, hz), at(i + 1, inner, hz), at(i + 1, radius, hz), {0, 0, 1});
         quad(at(i, radius, -hz), at(i, radius, hz), at(i + 1, radius, hz), at(i + 1, radius, -hz), out);
         quad(at(i, inner, hz), at(i, inner, -hz), at(i + 1, inner, -hz), at(i + 1, inner, hz), out * -1.0f);
@@ -138,7 +142,8 @@ std::shared_ptr<engine::Material> PaintMaterial(const char* name, const engine::
     return material;
 }
 
-engine::GameObject* AddPart(engine::GameObject& parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
+engine::GameObject* AddPart(engine::GameObject& parent, const char* name,
+                            const std::shared_ptr<engine::Mesh>& mesh,
                             const std::shared_ptr<engine::Material>& material, const Vector3& localPosition) {
     engine::GameObject* part = engine::GameObject::Create(name, &parent.transform());
     part->transform().localPosition = localPosition;

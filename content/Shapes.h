@@ -29,9 +29,11 @@ std::shared_ptr<engine::Material> PaintMaterial(const char* name, const engine::
 // A material that glows with `color` (lamps, beacons, flames): drawn unlit.
 std::shared_ptr<engine::Material> GlowMaterial(const char* name, const engine::Color& color);
 // An empty child of `parent` at a local position: a mount, a pivot, a holder of parts.
-engine::GameObject* AddNode(engine::GameObject& parent, const char* name, const engine::Vector3& localPosition);
+engine::GameObject* AddNode(engine::GameObject& parent, const char* name,
+                            const engine::Vector3& localPosition);
 // A child of `parent` that draws `mesh` with `material` at a local position.
-engine::GameObject* AddPart(engine::GameObject& parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
+engine::GameObject* AddPart(engine::GameObject& parent, const char* name,
+                            const std::shared_ptr<engine::Mesh>& mesh,
                             const std::shared_ptr<engine::Material>& material,
                             const engine::Vector3& localPosition);
 

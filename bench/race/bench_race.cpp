@@ -26,8 +26,9 @@ void FullRaceStep(benchmark::State& state) {
         race.mode = 3;  // traffic never ends the run
         EnterRace(engine, race);
         const float dt = engine.time.fixedDeltaTime;
-        for (int i = 0; i < 50 * 120 && (PoolW::Instance->caraiActive.size() < 15 || !GamePlay::Instance->policeCar ||
-                                          !GamePlay::Instance->policeCar->gameObject().activeSelf());
+        for (int i = 0;
+             i < 50 * 120 && (PoolW::Instance->caraiActive.size() < 15 || !GamePlay::Instance->policeCar ||
+                              !GamePlay::Instance->policeCar->gameObject().activeSelf());
              ++i)
             engine.Frame(dt);
         state.counters["traffic"] = static_cast<double>(PoolW::Instance->caraiActive.size());

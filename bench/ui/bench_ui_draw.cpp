@@ -51,7 +51,8 @@ struct Hud {
                 auto* image = go->AddComponent<Image>();
                 if (i % 5 == 0) {
                     image->type = Image::Type::Filled;
-                    image->fillMethod = i % 10 == 0 ? Image::FillMethod::Radial360 : Image::FillMethod::Horizontal;
+                    image->fillMethod =
+                        i % 10 == 0 ? Image::FillMethod::Radial360 : Image::FillMethod::Horizontal;
                     image->SetFillAmount(0.6f);
                 }
                 if (i % 7 == 0) go->AddComponent<Button>()->targetGraphic = image;

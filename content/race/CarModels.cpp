@@ -48,10 +48,10 @@ struct Shape {
     Kind kind;
     float width, height, length;  // the lower body; `height` runs from the sills to the beltline
     float cabinLength, cabinHeight;
-    float cabinZ;                 // centre of the cabin's base along the car
-    float rakeFront, rakeBack;    // how far the roof is pulled in from the cabin's base, front and back
+    float cabinZ;               // centre of the cabin's base along the car
+    float rakeFront, rakeBack;  // how far the roof is pulled in from the cabin's base, front and back
     float wheelRadius;
-    bool spoiler;                 // the dearer cars carry a rear wing
+    bool spoiler;  // the dearer cars carry a rear wing
 };
 const Shape kShapes[] = {
     {Kind::Hatch, 1.70f, 0.55f, 3.9f, 2.2f, 0.62f, -0.45f, 0.60f, 0.15f, 0.31f, false},
@@ -102,12 +102,12 @@ std::shared_ptr<engine::Template> SparkTemplate() {
 
 // Where the driver's-seat view and its instruments sit, in the body's frame.
 struct Cockpit {
-    Vector3 eye;         // the view-3 mount
-    Vector3 wheel;       // steering wheel (handlebar) centre
-    Vector3 dials[2];    // speed and revs dial centres; the needles turn on them
-    float frontZ, rearZ; // where the head and tail lamps sit
+    Vector3 eye;          // the view-3 mount
+    Vector3 wheel;        // steering wheel (handlebar) centre
+    Vector3 dials[2];     // speed and revs dial centres; the needles turn on them
+    float frontZ, rearZ;  // where the head and tail lamps sit
     float lampY, tailY;
-    float topY;          // roof height, for the chase camera's point
+    float topY;  // roof height, for the chase camera's point
 };
 
 // The car body: a wedge lower body with bumpers, arch lips, lamps housings and a grille; a cabin of
@@ -124,15 +124,17 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
         for (float z : {L * 0.32f, -L * 0.32f})
             AddPart(body, "Arch", WedgeMesh({0.08f, 0.1f, s.wheelRadius * 2.6f}, 0.12f, 0.12f), p.paint,
                     {x * (w * 0.5f + 0.03f), std::min(s.wheelRadius * 2.0f + 0.03f, yb - 0.05f), z});
-    AddPart(body, "Grille", BoxMesh({w * 0.4f, 0.12f, 0.04f}), p.interior, {0, y0 + 0.2f, L * 0.5f - nose * 0.4f});
+    AddPart(body, "Grille", BoxMesh({w * 0.4f, 0.12f, 0.04f}), p.interior,
+            {0, y0 + 0.2f, L * 0.5f - nose * 0.4f});
 
     // Cabin: base at the beltline, roof pulled in by the rakes.
     const float ch = s.cabinHeight, cl = s.cabinLength, zf = s.cabinZ + cl * 0.5f, zb = s.cabinZ - cl * 0.5f;
     const float zrf = zf - s.rakeFront, zrb = zb + s.rakeBack, roofY = yb + ch, side = w * 0.43f;
-    AddPart(body, "Roof", BoxMesh({w * 0.88f, 0.06f, zrf - zrb + 0.06f}), p.paint, {0, roofY - 0.03f, (zrf + zrb) * 0.5f});
+    AddPart(body, "Roof", BoxMesh({w * 0.88f, 0.06f, zrf - zrb + 0.06f}), p.paint,
+            {0, roofY - 0.03f, (zrf + zrb) * 0.5f});
     for (float x : {-side, side}) {
-        AddPart(body, "SideGlass", WedgeMesh({0.03f, ch - 0.06f, cl - 0.04f}, s.rakeFront, s.rakeBack), p.glass,
-                {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
+        AddPart(body, "SideGlass", WedgeMesh({0.03f, ch - 0.06f, cl - 0.04f}, s.rakeFront, s.rakeBack),
+                p.glass, {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
         AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.07f, p.paint);
         AddBar(body, "PillarC", {x, yb, zb}, {x, roofY - 0.03f, zrb}, 0.1f, p.paint);
         AddPart(body, "Mirror", BoxMesh({0.16f, 0.1f, 0.08f}), p.paint, {x * 1.2f, yb + 0.08f, zf - 0.12f});
@@ -155,8 +157,10 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
     const float dashTop = k.eye.y - 0.14f, dashBack = k.eye.z + 0.55f;
     AddPart(body, "Dashboard", BoxMesh({w * 0.84f, dashTop - yb + 0.2f, zf - dashBack}), p.interior,
             {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
-    AddPart(body, "Binnacle", BoxMesh({0.34f, 0.13f, 0.06f}), p.interior, {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
-    for (const Vector3& d : k.dials) AddPart(body, "Dial", BoxMesh({0.11f, 0.11f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+    AddPart(body, "Binnacle", BoxMesh({0.34f, 0.13f, 0.06f}), p.interior,
+            {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
+    for (const Vector3& d : k.dials)
+        AddPart(body, "Dial", BoxMesh({0.11f, 0.11f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
     for (float x : {seatX, -seatX})
         AddPart(body, "Seat", BoxMesh({0.5f, 0.6f, 0.14f}), p.interior, {x, yb + 0.05f, k.eye.z - 0.3f});
 
@@ -174,7 +178,8 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
         const float wingY = yb + (s.kind == Kind::Super ? 0.26f : 0.16f), wingZ = -L * 0.5f + 0.28f;
         AddPart(body, "Wing", WedgeMesh({w * 0.86f, 0.05f, 0.34f}, 0.1f, 0), p.trim, {0, wingY, wingZ});
         for (float x : {-w * 0.3f, w * 0.3f})
-            AddPart(body, "WingPost", BoxMesh({0.05f, wingY - yb, 0.1f}), p.trim, {x, (wingY + yb) * 0.5f, wingZ});
+            AddPart(body, "WingPost", BoxMesh({0.05f, wingY - yb, 0.1f}), p.trim,
+                    {x, (wingY + yb) * 0.5f, wingZ});
     }
     k.topY = roofY;
     return k;
@@ -206,7 +211,8 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     k.wheel = {0, 1.18f, 0.5f};
     k.dials[0] = {-0.07f, 1.24f, 0.47f};
     k.dials[1] = {0.07f, 1.24f, 0.47f};
-    for (const Vector3& d : k.dials) AddPart(body, "Dial", BoxMesh({0.1f, 0.1f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+    for (const Vector3& d : k.dials)
+        AddPart(body, "Dial", BoxMesh({0.1f, 0.1f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.14f, 0.05f}), p.interior, {0, 1.24f, 0.5f});
     k.frontZ = 0.78f;
     k.lampY = 1.0f;
@@ -241,7 +247,8 @@ void BuildCar(GameObject& root, int id) {
     AddNode(*body, "FollowPos", {0, k.topY, 0});
     GameObject* headLights = AddNode(*body, "Light", {0, k.lampY, k.frontZ});
     auto lamp = GlowMaterial("HeadLight", Color::FromBytes(255, 250, 220));
-    const std::vector<float> lampX = moto ? std::vector<float>{0.0f} : std::vector<float>{-s.width * 0.33f, s.width * 0.33f};
+    const std::vector<float> lampX =
+        moto ? std::vector<float>{0.0f} : std::vector<float>{-s.width * 0.33f, s.width * 0.33f};
     for (float x : lampX) AddPart(*headLights, "Lamp", BoxMesh({0.34f, 0.12f, 0.03f}), lamp, {x, 0, 0});
     GameObject* rearLights = AddNode(*body, "RearLight", {0, k.tailY, k.rearZ});
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
@@ -256,14 +263,16 @@ void BuildCar(GameObject& root, int id) {
     std::vector<engine::Transform*> wheels;
     auto wheelMesh = WheelMesh(wheelRadius, moto ? 0.14f : 0.24f, 10);
     const float trackX = s.width * 0.5f - 0.1f;
-    std::vector<Vector3> wheelSpots = moto ? std::vector<Vector3>{{0, wheelRadius, 0.72f}, {0, wheelRadius, -0.72f}}
-                                           : std::vector<Vector3>{{-trackX, wheelRadius, s.length * 0.32f},
-                                                                  {trackX, wheelRadius, s.length * 0.32f},
-                                                                  {-trackX, wheelRadius, -s.length * 0.32f},
-                                                                  {trackX, wheelRadius, -s.length * 0.32f}};
+    std::vector<Vector3> wheelSpots =
+        moto ? std::vector<Vector3>{{0, wheelRadius, 0.72f}, {0, wheelRadius, -0.72f}}
+             : std::vector<Vector3>{{-trackX, wheelRadius, s.length * 0.32f},
+                                    {trackX, wheelRadius, s.length * 0.32f},
+                                    {-trackX, wheelRadius, -s.length * 0.32f},
+                                    {trackX, wheelRadius, -s.length * 0.32f}};
     for (size_t i = 0; i < wheelSpots.size(); ++i)
-        wheels.push_back(&AddPart(*body, ("Wheel" + std::to_string(i)).c_str(), wheelMesh, p.tyre, wheelSpots[i])
-                              ->transform());
+        wheels.push_back(
+            &AddPart(*body, ("Wheel" + std::to_string(i)).c_str(), wheelMesh, p.tyre, wheelSpots[i])
+                 ->transform());
     // The controller turns the steering wheel's own rotation, so its rim is a child it carries.
     GameObject* steering = AddNode(*body, "SteeringWheel", k.wheel);
     steering->transform().SetLocalEulerAngles({moto ? 20.0f : 21.0f, 0, 0});
@@ -283,8 +292,9 @@ void BuildCar(GameObject& root, int id) {
 
     // The showroom light the race switches off, and the blob shadow.
     AddPart(root, "Light", BoxMesh({0.1f, 0.1f, 0.1f}), lamp, {0, 2.6f, 0});
-    GameObject* shadow = AddPart(root, "Shadow", BoxMesh({(moto ? 0.8f : s.width) + 0.3f, 0.01f, s.length + 0.3f}),
-                                 PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.01f, 0});
+    GameObject* shadow =
+        AddPart(root, "Shadow", BoxMesh({(moto ? 0.8f : s.width) + 0.3f, 0.01f, s.length + 0.3f}),
+                PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.01f, 0});
 
     // Camera mounts: views 0 and 1 behind, view 3 in the driver's seat; the carrier holds the camera.
     GameObject* lean = moto ? AddNode(root, "CameraTransform", {0, 0, 0}) : nullptr;
@@ -319,7 +329,8 @@ void BuildCar(GameObject& root, int id) {
     // Sensors: the front crash volume three levels below the root, the near-miss volume, the sides.
     GameObject* sensors = AddNode(root, "Sensors", {0, 0, 0});
     GameObject* front = AddNode(*sensors, "Front", {0, 0, 0});
-    AddVolume(*front, "FrontVolume", {0, 0.75f, s.length * 0.5f + 0.9f}, {moto ? 0.8f : s.width - 0.1f, 1.2f, 1.6f})
+    AddVolume(*front, "FrontVolume", {0, 0.75f, s.length * 0.5f + 0.9f},
+              {moto ? 0.8f : s.width - 0.1f, 1.2f, 1.6f})
         ->AddComponent<TriggerStarFont>();
     // The race moves the near-miss volume to the car's own position every step, so it sits there.
     GameObject* nearMiss = AddVolume(root, "NearMiss", {0, 0, 0}, {7.2f, 1.6f, s.length + 3.0f});
@@ -327,8 +338,9 @@ void BuildCar(GameObject& root, int id) {
     nearMiss->AddComponent<engine::AudioSource>();
     nearMiss->AddComponent<TriggerScore>();
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* strip = AddVolume(root, side < 0 ? "SideL" : "SideR",
-                                    {side * (box->size.x * 0.5f + 0.2f), 0.75f, 0}, {0.35f, 1.0f, s.length - 0.4f});
+        GameObject* strip =
+            AddVolume(root, side < 0 ? "SideL" : "SideR", {side * (box->size.x * 0.5f + 0.2f), 0.75f, 0},
+                      {0.35f, 1.0f, s.length - 0.4f});
         strip->AddComponent<TriggerStar>()->starTemplate = SparkTemplate();
     }
 

@@ -9,9 +9,9 @@
 #include "content/race/RaceScreens.h"
 #include "content/race/Volume.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/core/RenderSettings.h"
 #include "game/core/GamePlay.h"
 #include "game/core/Tags.h"
 #include "game/vehicle/SoundManager.h"
@@ -33,9 +33,9 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSpawnAhead = 100;   // the spawner row rides this far ahead of the car
-constexpr float kHideBehind = -30;   // the hide trigger rides this far behind
-constexpr int kStartLane = 2;        // the car starts in lane Three
+constexpr float kSpawnAhead = 100;  // the spawner row rides this far ahead of the car
+constexpr float kHideBehind = -30;  // the hide trigger rides this far behind
+constexpr int kStartLane = 2;       // the car starts in lane Three
 
 // A trigger volume standing on the road at `at`, its box raised by half its height: objects placed
 // at the volume's own position (a spawner's cars) then stand on the road too.
@@ -81,7 +81,8 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
                 AddPart(segment, "Rock", WedgeMesh({3.0f, 1.6f, 2.4f}, 0.8f, 0.6f), rock, {x, 0.8f, z});
         }
         float side = index % 2 ? 1.0f : -1.0f;
-        AddPart(segment, "Mesa", WedgeMesh({30.0f, 22.0f, 60.0f}, 8.0f, 8.0f), rock, {side * 110.0f, 11.0f, 0});
+        AddPart(segment, "Mesa", WedgeMesh({30.0f, 22.0f, 60.0f}, 8.0f, 8.0f), rock,
+                {side * 110.0f, 11.0f, 0});
     } else {  // towers and street lamps in the night
         auto tower = PaintMaterial("Tower", Color::FromBytes(46, 50, 62));
         auto window = GlowMaterial("Windows", Color::FromBytes(255, 214, 130));
@@ -94,8 +95,10 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
             float x = side * (edge + 12.0f);
             AddPart(segment, "Tower", BoxMesh({14.0f, h, 16.0f}), tower, {x, h * 0.5f, z});
             AddPart(segment, "Windows", BoxMesh({14.2f, h * 0.8f, 2.0f}), window, {x, h * 0.5f, z + 4.0f});
-            AddPart(segment, "Pole", BoxMesh({0.2f, 7.0f, 0.2f}), pole, {side * (layout.wallX + 0.8f), 3.5f, z});
-            AddPart(segment, "Lamp", BoxMesh({1.2f, 0.25f, 0.5f}), lamp, {side * (layout.wallX - 0.2f), 7.0f, z});
+            AddPart(segment, "Pole", BoxMesh({0.2f, 7.0f, 0.2f}), pole,
+                    {side * (layout.wallX + 0.8f), 3.5f, z});
+            AddPart(segment, "Lamp", BoxMesh({1.2f, 0.25f, 0.5f}), lamp,
+                    {side * (layout.wallX - 0.2f), 7.0f, z});
         }
     }
 }
@@ -107,24 +110,27 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
     const float width = layout.wallX * 2.0f;
     AddPart(*segment, "Ground", BoxMesh({400.0f, 0.1f, len}), PaintMaterial("Ground", layout.groundColor),
             {0, -0.12f, 0});
-    AddPart(*segment, "Asphalt", BoxMesh({width + 1.0f, 0.1f, len}), PaintMaterial("Asphalt", layout.roadColor),
-            {0, -0.05f, 0});
+    AddPart(*segment, "Asphalt", BoxMesh({width + 1.0f, 0.1f, len}),
+            PaintMaterial("Asphalt", layout.roadColor), {0, -0.05f, 0});
 
     // Dashed lane lines between lanes, solid lines at the edges: the dashes are what sell the speed.
     auto paint = PaintMaterial("LinePaint", Color::FromBytes(235, 235, 225));
     auto dash = BoxMesh({0.15f, 0.02f, 3.0f});
     for (int lane = 0; lane < 3; ++lane) {
-        float x = (layout.laneX[static_cast<size_t>(lane)] + layout.laneX[static_cast<size_t>(lane) + 1]) * 0.5f;
-        for (float z = -len * 0.5f + 2.0f; z < len * 0.5f; z += 9.0f) AddPart(*segment, "Dash", dash, paint, {x, 0.01f, z});
+        float x =
+            (layout.laneX[static_cast<size_t>(lane)] + layout.laneX[static_cast<size_t>(lane) + 1]) * 0.5f;
+        for (float z = -len * 0.5f + 2.0f; z < len * 0.5f; z += 9.0f)
+            AddPart(*segment, "Dash", dash, paint, {x, 0.01f, z});
     }
     for (float side : {-1.0f, 1.0f})
-        AddPart(*segment, "EdgeLine", BoxMesh({0.2f, 0.02f, len}), paint, {side * (width * 0.5f - 0.4f), 0.01f, 0});
+        AddPart(*segment, "EdgeLine", BoxMesh({0.2f, 0.02f, len}), paint,
+                {side * (width * 0.5f - 0.4f), 0.01f, 0});
 
     // The walls stop the car; their tag is what the car's contact rule reads.
     auto barrier = PaintMaterial("Barrier", Color::FromBytes(190, 190, 196));
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* wall = AddPart(*segment, side < 0 ? "WallL" : "WallR", BoxMesh({0.6f, 1.0f, len}), barrier,
-                                   {side * (layout.wallX + 0.3f), 0.5f, 0});
+        GameObject* wall = AddPart(*segment, side < 0 ? "WallL" : "WallR", BoxMesh({0.6f, 1.0f, len}),
+                                   barrier, {side * (layout.wallX + 0.3f), 0.5f, 0});
         wall->tag = kTagWall;
         wall->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.0f, len};
     }
@@ -207,7 +213,8 @@ void BuildRaceScene(int mapId) {
     look.sunIntensity = layout.sunIntensity;
     look.ambient = engine::Color(0.25f + 0.15f * layout.sunIntensity, 0.27f + 0.15f * layout.sunIntensity,
                                  0.32f + 0.12f * layout.sunIntensity);
-    look.sunDirection = mapId == 1 ? engine::Vector3(-0.8f, -0.35f, 0.5f) : engine::Vector3(0.3f, -1.0f, 0.45f);
+    look.sunDirection =
+        mapId == 1 ? engine::Vector3(-0.8f, -0.35f, 0.5f) : engine::Vector3(0.3f, -1.0f, 0.45f);
     const float startX = layout.laneX[kStartLane];
 
     // First of the scene's behaviours, so the world moves back at the start of a fixed step, before
@@ -217,7 +224,8 @@ void BuildRaceScene(int mapId) {
     // The road loop.
     GameObject* road = GameObject::Create("Road");
     auto* roadSetting = road->AddComponent<RoadSetting>();
-    for (int i = 0; i < layout.segmentCount; ++i) roadSetting->roads.push_back(Segment(*road, layout, mapId, i));
+    for (int i = 0; i < layout.segmentCount; ++i)
+        roadSetting->roads.push_back(Segment(*road, layout, mapId, i));
     roadSetting->roadWay.assign(layout.laneX.begin(), layout.laneX.end());
     roadSetting->distance = layout.loopDistance();
     roadSetting->b = false;
@@ -227,8 +235,9 @@ void BuildRaceScene(int mapId) {
     row->transform().localPosition = {startX, 0, kSpawnAhead};
     for (int lane = 0; lane < 4; ++lane) {
         std::string name = "Spawn" + std::to_string(lane);
-        GameObject* spawner = Volume(*row, name.c_str(), {layout.laneX[static_cast<size_t>(lane)] - startX, 0, 0},
-                                     {2.6f, 2.0f, 14.0f});
+        GameObject* spawner =
+            Volume(*row, name.c_str(), {layout.laneX[static_cast<size_t>(lane)] - startX, 0, 0},
+                   {2.6f, 2.0f, 14.0f});
         spawner->AddComponent<SpawnCar>()->way = static_cast<Way>(lane);
     }
     auto* spawnParent = row->AddComponent<SpawnParent>();
@@ -248,8 +257,9 @@ void BuildRaceScene(int mapId) {
     std::vector<engine::Transform*> markers;
     for (int lane = 0; lane < 4; ++lane) {
         std::string name = "Lane" + std::to_string(lane);
-        markers.push_back(&AddNode(*policeLanes, name.c_str(), {layout.laneX[static_cast<size_t>(lane)], 0.8f, 0})
-                               ->transform());
+        markers.push_back(
+            &AddNode(*policeLanes, name.c_str(), {layout.laneX[static_cast<size_t>(lane)], 0.8f, 0})
+                 ->transform());
     }
 
     // The race controller, at the start of lane Three; view 2's mount is the scene's own.

@@ -39,7 +39,8 @@ void BuildControls(GameObject& canvas, GameView& view, InputSystem& input) {
     // Arrows: steer on the left, pedals on the right.
     GameObject* arrows = Group(*root, "ArrowControls");
     view.btnSteerLeft = Button(*arrows, "btnSteerLeft", kBottomLeft, {100, 110}, {150, 150}, "<", kPedal, 60);
-    view.btnSteerRight = Button(*arrows, "btnSteerRight", kBottomLeft, {270, 110}, {150, 150}, ">", kPedal, 60);
+    view.btnSteerRight =
+        Button(*arrows, "btnSteerRight", kBottomLeft, {270, 110}, {150, 150}, ">", kPedal, 60);
     view.btnBrakeA = Pedal(*arrows, "btnBrakeA1", kBottomRight, {-280, 130}, "BRAKE");
     view.btnThrottleA = Pedal(*arrows, "btnThrottleA", kBottomRight, {-110, 130}, "GAS");
 
@@ -60,7 +61,8 @@ void BuildControls(GameObject& canvas, GameView& view, InputSystem& input) {
 
     // Boost with its gauge, horn, camera and pause.
     view.btnFull = Button(*root, "btnFull", kBottomRight, {-110, 330}, {150, 110}, "BOOST", kAccent, 28);
-    engine::Image* gaugeBack = Image(*root, "FullGauge", kBottomRight, {-110, 405}, {150, 18}, Color(0, 0, 0, 0.6f));
+    engine::Image* gaugeBack =
+        Image(*root, "FullGauge", kBottomRight, {-110, 405}, {150, 18}, Color(0, 0, 0, 0.6f));
     view.imgFull = Image(gaugeBack->gameObject(), "imgFull", kCentre, {0, 0}, {146, 14}, kAccent);
     view.imgFull->type = engine::Image::Type::Filled;
     view.imgFull->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -82,20 +84,25 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     Label(dial, "Unit", kCentre, {0, -26}, {200, 30}, "KM/H", 20, Color(0.8f, 0.8f, 0.85f, 1));
     info.txtCurrentGear = Label(dial, "txtCurrentGear", kBottomRight, {-26, 26}, {40, 40}, "1", 30, kAccent);
 
-    engine::Image* scoreBack = Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.5f));
+    engine::Image* scoreBack =
+        Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.5f));
     Label(scoreBack->gameObject(), "ScoreLabel", {0, 0.5f}, {50, 0}, {90, 40}, "SCORE", 20);
-    info.txtScore = Label(scoreBack->gameObject(), "txtScore", {1, 0.5f}, {-70, 0}, {130, 60}, "0", 40, Color::white(),
-                          TextAnchor::MiddleRight);
+    info.txtScore = Label(scoreBack->gameObject(), "txtScore", {1, 0.5f}, {-70, 0}, {130, 60}, "0", 40,
+                          Color::white(), TextAnchor::MiddleRight);
     info.txtPassScore = Label(*root, "txtPassScore", kTop, {0, -140}, {300, 60}, "+5", 48, kAccent);
     info.txtPassScore->gameObject().SetActive(false);
 
-    info.imgHighSpeed = Image(*root, "imgHighSpeed", kTop, {0, -210}, {330, 54}, Color(0.9f, 0.2f, 0.1f, 0.8f));
-    Label(info.imgHighSpeed->gameObject(), "HighSpeedLabel", {0, 0.5f}, {100, 0}, {190, 40}, "HIGH SPEED", 22);
-    info.txtHighSpeed = Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-60, 0}, {100, 44}, "0", 30);
+    info.imgHighSpeed =
+        Image(*root, "imgHighSpeed", kTop, {0, -210}, {330, 54}, Color(0.9f, 0.2f, 0.1f, 0.8f));
+    Label(info.imgHighSpeed->gameObject(), "HighSpeedLabel", {0, 0.5f}, {100, 0}, {190, 40}, "HIGH SPEED",
+          22);
+    info.txtHighSpeed =
+        Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-60, 0}, {100, 44}, "0", 30);
     info.imgHighSpeed->gameObject().SetActive(false);
 
     info.imgTime = Image(*root, "imgTime", kTop, {0, -50}, {200, 70}, Color(0, 0, 0, 0));
-    info.imgTimeBg = Image(info.imgTime->gameObject(), "imgTimeBg", kCentre, {0, 0}, {200, 70}, Color::white());
+    info.imgTimeBg =
+        Image(info.imgTime->gameObject(), "imgTimeBg", kCentre, {0, 0}, {200, 70}, Color::white());
     info.txtTime = Label(info.imgTime->gameObject(), "txtTime", kCentre, {0, 0}, {200, 64}, "60", 50,
                          Color(0.1f, 0.1f, 0.12f, 1));
     info.imgTime->gameObject().SetActive(false);
@@ -132,8 +139,8 @@ void BuildPause(GameObject& canvas, PauseView& pause) {
         float y = -120.0f - 44.0f * static_cast<float>(i);
         Label(page, names[i], kTop, {-120, y}, {240, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
               TextAnchor::MiddleLeft);
-        *values[i] =
-            Label(page, valueNames[i], kTop, {130, y}, {240, 40}, "0", 28, Color::white(), TextAnchor::MiddleRight);
+        *values[i] = Label(page, valueNames[i], kTop, {130, y}, {240, 40}, "0", 28, Color::white(),
+                           TextAnchor::MiddleRight);
     }
     pause.btnResume = Button(page, "btnResume", kBottom, {0, 230}, {420, 70}, "RESUME", kGood);
     pause.btnRestart = Button(page, "btnRestart", kBottom, {-110, 145}, {200, 64}, "RESTART", kButton, 24);
@@ -147,20 +154,28 @@ void BuildPause(GameObject& canvas, PauseView& pause) {
     pause.imgSet = Image(*root, "imgSet", kCentre, {0, 0}, {620, 560}, kPanel);
     GameObject& set = pause.imgSet->gameObject();
     Label(set, "Title", kTop, {0, -50}, {500, 60}, "SETTINGS", 44)->bold = true;
-    Label(set, "SoundLabel", kTop, {-150, -130}, {200, 40}, "SOUND", 26, Color::white(), TextAnchor::MiddleLeft);
+    Label(set, "SoundLabel", kTop, {-150, -130}, {200, 40}, "SOUND", 26, Color::white(),
+          TextAnchor::MiddleLeft);
     pause.btnSound = Button(set, "btnSound", kTop, {130, -130}, {160, 56}, "", kButton);
     pause.txtSound = Label(pause.btnSound->gameObject(), "txtSound", kCentre, {0, 0}, {160, 56}, "On", 26);
     pause.imgSound = Image(pause.btnSound->gameObject(), "imgSound", {1, 0.5f}, {-20, 0}, {24, 24}, kGood);
     pause.imgSound->raycastTarget = false;
-    Label(set, "MirrorsLabel", kTop, {-150, -200}, {200, 40}, "MIRRORS", 26, Color::white(), TextAnchor::MiddleLeft);
+    Label(set, "MirrorsLabel", kTop, {-150, -200}, {200, 40}, "MIRRORS", 26, Color::white(),
+          TextAnchor::MiddleLeft);
     pause.btnMirrors = Button(set, "btnMirrors", kTop, {130, -200}, {160, 56}, "", kButton);
-    pause.txtMirrors = Label(pause.btnMirrors->gameObject(), "txtMirrors", kCentre, {0, 0}, {160, 56}, "Off", 26);
-    pause.imgMirrors = Image(pause.btnMirrors->gameObject(), "imgMirrors", {1, 0.5f}, {-20, 0}, {24, 24}, kGood);
+    pause.txtMirrors =
+        Label(pause.btnMirrors->gameObject(), "txtMirrors", kCentre, {0, 0}, {160, 56}, "Off", 26);
+    pause.imgMirrors =
+        Image(pause.btnMirrors->gameObject(), "imgMirrors", {1, 0.5f}, {-20, 0}, {24, 24}, kGood);
     pause.imgMirrors->raycastTarget = false;
-    Label(set, "ControlLabel", kTop, {-150, -270}, {200, 40}, "CONTROLS", 26, Color::white(), TextAnchor::MiddleLeft);
-    pause.dropControl = Dropdown(set, "dropControl", kTop, {130, -270}, {240, 56}, {"Tilt", "Buttons", "Wheel"});
-    Label(set, "CameraLabel", kTop, {-150, -340}, {200, 40}, "CAMERA", 26, Color::white(), TextAnchor::MiddleLeft);
-    pause.dropCamera = Dropdown(set, "dropCamera", kTop, {130, -340}, {240, 56}, {"Chase", "Far", "High", "Driver"});
+    Label(set, "ControlLabel", kTop, {-150, -270}, {200, 40}, "CONTROLS", 26, Color::white(),
+          TextAnchor::MiddleLeft);
+    pause.dropControl =
+        Dropdown(set, "dropControl", kTop, {130, -270}, {240, 56}, {"Tilt", "Buttons", "Wheel"});
+    Label(set, "CameraLabel", kTop, {-150, -340}, {200, 40}, "CAMERA", 26, Color::white(),
+          TextAnchor::MiddleLeft);
+    pause.dropCamera =
+        Dropdown(set, "dropCamera", kTop, {130, -340}, {240, 56}, {"Chase", "Far", "High", "Driver"});
     pause.btnCloseSet = Button(set, "btnCloseSet", kBottom, {0, 60}, {300, 64}, "BACK", kGood);
     pause.on = "UI/on";
     pause.off = "UI/off";
@@ -184,9 +199,12 @@ void BuildResults(GameObject& canvas, OverView& over) {
     over.imgCarUp = Image(*root, "imgCarUp", kCentre, {0, 0}, {700, 440}, kPanel);
     GameObject& offer = over.imgCarUp->gameObject();
     Label(offer, "Title", kTop, {0, -55}, {600, 60}, "MAKE YOUR CAR FASTER", 40)->bold = true;
-    over.btnGarageGift = Button(offer, "btnGarageGift", kCentre, {-220, 10}, {200, 150}, "GIFT PACK", kAccent, 24);
-    over.btnGarageNextCar = Button(offer, "btnGarageNextCar", kCentre, {0, 10}, {200, 150}, "NEXT CAR", kButton, 24);
-    over.btnGarageUpCar = Button(offer, "btnGarageUpCar", kCentre, {220, 10}, {200, 150}, "UPGRADE", kGood, 24);
+    over.btnGarageGift =
+        Button(offer, "btnGarageGift", kCentre, {-220, 10}, {200, 150}, "GIFT PACK", kAccent, 24);
+    over.btnGarageNextCar =
+        Button(offer, "btnGarageNextCar", kCentre, {0, 10}, {200, 150}, "NEXT CAR", kButton, 24);
+    over.btnGarageUpCar =
+        Button(offer, "btnGarageUpCar", kCentre, {220, 10}, {200, 150}, "UPGRADE", kGood, 24);
     over.btnClose = Button(offer, "btnClose", kBottom, {0, 60}, {240, 64}, "RESULTS", kButton, 24);
     offer.SetActive(false);
 
@@ -197,7 +215,8 @@ void BuildResults(GameObject& canvas, OverView& over) {
     const char* names[6] = {"SCORE", "COINS", "BEST", "DISTANCE KM", "NEAR MISS", "HIGH SPEED S"};
     engine::Text** values[6] = {&over.txtScore,    &over.txtCoins, &over.txtHightScore,
                                 &over.txtDistance, &over.txtMiss,  &over.txtHighSpeed};
-    const char* valueNames[6] = {"txtScore", "txtCoins", "txtHightScore", "txtDistance", "txtMiss", "txtHighSpeed"};
+    const char* valueNames[6] = {"txtScore",    "txtCoins", "txtHightScore",
+                                 "txtDistance", "txtMiss",  "txtHighSpeed"};
     for (int i = 0; i < 6; ++i) {
         float y = -125.0f - 44.0f * static_cast<float>(i);
         Label(results, names[i], kTop, {-140, y}, {280, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
@@ -209,11 +228,11 @@ void BuildResults(GameObject& canvas, OverView& over) {
     over.btnMenu = Button(results, "btnMenu", kBottom, {120, 130}, {220, 70}, "MENU", kButton);
     const char* small[6] = {"btnRank", "btnLevel", "btnRate", "btnShare", "btnGame1", "btnGame2"};
     const char* labels[6] = {"RANK", "GOALS", "RATE", "SHARE", "GAME", "GAME"};
-    engine::Button** buttons[6] = {&over.btnRank, &over.btnLevel, &over.btnRate,
+    engine::Button** buttons[6] = {&over.btnRank,  &over.btnLevel, &over.btnRate,
                                    &over.btnShare, &over.btnGame1, &over.btnGame2};
     for (int i = 0; i < 6; ++i)
-        *buttons[i] = Button(results, small[i], kBottom, {-275.0f + 110.0f * static_cast<float>(i), 45}, {100, 56},
-                             labels[i], i >= 4 ? kAccent : kButton, 20);
+        *buttons[i] = Button(results, small[i], kBottom, {-275.0f + 110.0f * static_cast<float>(i), 45},
+                             {100, 56}, labels[i], i >= 4 ? kAccent : kButton, 20);
     results.SetActive(false);
     // Below the pages, so it shows whichever page is up.
     over.txtSaveStatus = Label(*root, "txtSaveStatus", kBottom, {0, 22}, {1240, 34}, "", 20, kAccent);

@@ -29,7 +29,7 @@ struct TrafficType {
     const char* name;
     Vector3 size;  // width, height, length of the body
     Color paint;
-    bool tall;     // a box body (van, bus, truck) rather than a car with a cabin
+    bool tall;  // a box body (van, bus, truck) rather than a car with a cabin
 };
 
 const TrafficType kTypes[kTrafficTypeCount] = {
@@ -46,19 +46,23 @@ const TrafficType kTypes[kTrafficTypeCount] = {
 void AddLights(GameObject& body, const Vector3& size, float y, GameObject*& red, GameObject*& yellow) {
     red = AddNode(body, "LightRed", {0, y, -size.z * 0.5f - 0.02f});
     auto redGlow = GlowMaterial("TrafficBrake", Color::FromBytes(255, 20, 20));
-    for (float x : {-0.38f, 0.38f}) AddPart(*red, "Lamp", BoxMesh({0.3f, 0.14f, 0.04f}), redGlow, {x * size.x, 0, 0});
+    for (float x : {-0.38f, 0.38f})
+        AddPart(*red, "Lamp", BoxMesh({0.3f, 0.14f, 0.04f}), redGlow, {x * size.x, 0, 0});
     red->SetActive(false);
     yellow = AddNode(body, "LightYellow", {0, y, size.z * 0.5f + 0.02f});
     auto amber = GlowMaterial("TrafficIndicator", Color::FromBytes(255, 170, 20));
-    for (float x : {-0.42f, 0.42f}) AddPart(*yellow, "Lamp", BoxMesh({0.18f, 0.12f, 0.04f}), amber, {x * size.x, 0, 0});
+    for (float x : {-0.42f, 0.42f})
+        AddPart(*yellow, "Lamp", BoxMesh({0.18f, 0.12f, 0.04f}), amber, {x * size.x, 0, 0});
     yellow->SetActive(false);
 }
 
 // A car cabin for traffic: dark glass all round under a painted roof.
 void AddCabin(GameObject& body, float width, float y, float length, float z, float height,
-              const std::shared_ptr<engine::Material>& glass, const std::shared_ptr<engine::Material>& paint) {
+              const std::shared_ptr<engine::Material>& glass,
+              const std::shared_ptr<engine::Material>& paint) {
     AddPart(body, "Cabin", WedgeMesh({width, height, length}, 0.4f, 0.3f), glass, {0, y + height * 0.5f, z});
-    AddPart(body, "Roof", BoxMesh({width + 0.04f, 0.06f, length - 0.66f}), paint, {0, y + height + 0.02f, z - 0.05f});
+    AddPart(body, "Roof", BoxMesh({width + 0.04f, 0.06f, length - 0.66f}), paint,
+            {0, y + height + 0.02f, z - 0.05f});
 }
 
 // Each type reads differently at a glance: a three-box sedan, a short hatch, a taxi with its roof
@@ -90,55 +94,72 @@ void BuildTraffic(GameObject& root, const TrafficType& type) {
                 {0, wheelRadius + 0.2f + s.y * 0.425f, s.z * 0.5f - cabLength * 0.5f});
         AddPart(*body, "Windscreen", BoxMesh({s.x * 0.85f, s.y * 0.3f, 0.05f}), glass,
                 {0, wheelRadius + 0.2f + s.y * 0.62f, s.z * 0.5f - 0.2f});
-        AddPart(*body, "Trailer", BoxMesh({s.x, s.y, trailerLength}), PaintMaterial("Trailer", Color::FromBytes(225, 225, 220)),
+        AddPart(*body, "Trailer", BoxMesh({s.x, s.y, trailerLength}),
+                PaintMaterial("Trailer", Color::FromBytes(225, 225, 220)),
                 {0, wheelRadius + 0.25f + s.y * 0.5f, -s.z * 0.5f + trailerLength * 0.5f});
         AddPart(*body, "Chassis", BoxMesh({s.x * 0.7f, 0.25f, s.z}), trim, {0, wheelRadius, 0});
     } else if (name == "Bus") {
         AddPart(*body, "Box", BoxMesh(s), paint, {0, bodyY, 0});
-        AddPart(*body, "WindowBand", BoxMesh({s.x + 0.04f, s.y * 0.32f, s.z * 0.9f}), glass, {0, bodyY + s.y * 0.12f, -s.z * 0.02f});
-        AddPart(*body, "Windscreen", BoxMesh({s.x * 0.9f, s.y * 0.45f, 0.05f}), glass, {0, bodyY + s.y * 0.08f, s.z * 0.5f + 0.01f});
-        AddPart(*body, "Sign", BoxMesh({s.x * 0.6f, 0.22f, 0.05f}), GlowMaterial("BusSign", Color::FromBytes(255, 170, 40)),
-                {0, top - 0.2f, s.z * 0.5f + 0.02f});
+        AddPart(*body, "WindowBand", BoxMesh({s.x + 0.04f, s.y * 0.32f, s.z * 0.9f}), glass,
+                {0, bodyY + s.y * 0.12f, -s.z * 0.02f});
+        AddPart(*body, "Windscreen", BoxMesh({s.x * 0.9f, s.y * 0.45f, 0.05f}), glass,
+                {0, bodyY + s.y * 0.08f, s.z * 0.5f + 0.01f});
+        AddPart(*body, "Sign", BoxMesh({s.x * 0.6f, 0.22f, 0.05f}),
+                GlowMaterial("BusSign", Color::FromBytes(255, 170, 40)), {0, top - 0.2f, s.z * 0.5f + 0.02f});
         AddPart(*body, "Skirt", BoxMesh({s.x + 0.02f, 0.2f, s.z}), trim, {0, wheelRadius + 0.05f, 0});
     } else if (name == "Van") {
         AddPart(*body, "Box", WedgeMesh(s, 0.7f, 0), paint, {0, bodyY, 0});
         AddPart(*body, "Windscreen", WedgeMesh({s.x * 0.9f, s.y * 0.35f, 0.7f}, 0.6f, 0), glass,
                 {0, bodyY + s.y * 0.2f, s.z * 0.5f - 0.5f});
         for (float x : {-1.0f, 1.0f})
-            AddPart(*body, "SideWindow", BoxMesh({0.04f, s.y * 0.3f, 0.9f}), glass, {x * s.x * 0.5f, bodyY + s.y * 0.2f, s.z * 0.5f - 1.4f});
+            AddPart(*body, "SideWindow", BoxMesh({0.04f, s.y * 0.3f, 0.9f}), glass,
+                    {x * s.x * 0.5f, bodyY + s.y * 0.2f, s.z * 0.5f - 1.4f});
         AddPart(*body, "Bumper", BoxMesh({s.x + 0.04f, 0.18f, s.z + 0.1f}), trim, {0, wheelRadius, 0});
     } else if (name == "Pickup") {
-        const float cabLength = s.z * 0.45f, bedLength = s.z - cabLength - 0.1f, bedZ = -s.z * 0.5f + bedLength * 0.5f;
-        AddPart(*body, "Chassis", WedgeMesh({s.x, s.y * 0.6f, s.z}, 0.25f, 0), paint, {0, bodyY - s.y * 0.2f, 0});
-        AddCabin(*body, s.x * 0.9f, bodyY + s.y * 0.1f, cabLength, s.z * 0.5f - cabLength * 0.5f - 0.6f, 0.6f, glass, paint);
+        const float cabLength = s.z * 0.45f, bedLength = s.z - cabLength - 0.1f,
+                    bedZ = -s.z * 0.5f + bedLength * 0.5f;
+        AddPart(*body, "Chassis", WedgeMesh({s.x, s.y * 0.6f, s.z}, 0.25f, 0), paint,
+                {0, bodyY - s.y * 0.2f, 0});
+        AddCabin(*body, s.x * 0.9f, bodyY + s.y * 0.1f, cabLength, s.z * 0.5f - cabLength * 0.5f - 0.6f, 0.6f,
+                 glass, paint);
         for (float x : {-1.0f, 1.0f})
-            AddPart(*body, "BedSide", BoxMesh({0.08f, s.y * 0.5f, bedLength}), paint, {x * (s.x * 0.5f - 0.04f), top - s.y * 0.15f, bedZ});
-        AddPart(*body, "Tailgate", BoxMesh({s.x, s.y * 0.5f, 0.08f}), paint, {0, top - s.y * 0.15f, -s.z * 0.5f + 0.04f});
-        AddPart(*body, "BedFloor", BoxMesh({s.x * 0.9f, 0.04f, bedLength}), trim, {0, bodyY + s.y * 0.1f, bedZ});
+            AddPart(*body, "BedSide", BoxMesh({0.08f, s.y * 0.5f, bedLength}), paint,
+                    {x * (s.x * 0.5f - 0.04f), top - s.y * 0.15f, bedZ});
+        AddPart(*body, "Tailgate", BoxMesh({s.x, s.y * 0.5f, 0.08f}), paint,
+                {0, top - s.y * 0.15f, -s.z * 0.5f + 0.04f});
+        AddPart(*body, "BedFloor", BoxMesh({s.x * 0.9f, 0.04f, bedLength}), trim,
+                {0, bodyY + s.y * 0.1f, bedZ});
     } else {
         const bool hatch = name == "Hatch", suv = name == "Suv";
         AddPart(*body, "Chassis", WedgeMesh(s, 0.3f, hatch ? 0.05f : 0.15f), paint, {0, bodyY, 0});
         const float cabinLength = s.z * (hatch ? 0.6f : suv ? 0.62f : 0.48f);
         const float cabinZ = hatch ? -s.z * 0.5f + cabinLength * 0.5f + 0.05f : suv ? -s.z * 0.08f : -0.1f;
         AddCabin(*body, s.x * 0.86f, top, cabinLength, cabinZ, suv ? 0.7f : 0.55f, glass, paint);
-        for (float z : {s.z * 0.5f, -s.z * 0.5f}) AddPart(*body, "Bumper", BoxMesh({s.x + 0.04f, 0.16f, 0.18f}), trim, {0, wheelRadius + 0.05f, z});
+        for (float z : {s.z * 0.5f, -s.z * 0.5f})
+            AddPart(*body, "Bumper", BoxMesh({s.x + 0.04f, 0.16f, 0.18f}), trim, {0, wheelRadius + 0.05f, z});
         if (name == "Taxi") {
-            AddPart(*body, "TaxiSign", WedgeMesh({0.6f, 0.2f, 0.3f}, 0.08f, 0.08f), GlowMaterial("TaxiSign", Color::FromBytes(255, 235, 150)),
+            AddPart(*body, "TaxiSign", WedgeMesh({0.6f, 0.2f, 0.3f}, 0.08f, 0.08f),
+                    GlowMaterial("TaxiSign", Color::FromBytes(255, 235, 150)),
                     {0, top + 0.55f + 0.15f, -0.15f});
             for (float x : {-1.0f, 1.0f})
-                AddPart(*body, "Checker", BoxMesh({0.02f, 0.12f, s.z * 0.7f}), PaintMaterial("Checker", Color::FromBytes(20, 20, 20)),
+                AddPart(*body, "Checker", BoxMesh({0.02f, 0.12f, s.z * 0.7f}),
+                        PaintMaterial("Checker", Color::FromBytes(20, 20, 20)),
                         {x * (s.x * 0.5f + 0.005f), bodyY, 0});
         }
         if (suv) {
             for (float x : {-1.0f, 1.0f})
-                AddPart(*body, "RoofRail", BoxMesh({0.05f, 0.06f, cabinLength - 0.8f}), trim, {x * s.x * 0.38f, top + 0.79f, cabinZ});
-            GameObject* spare = AddPart(*body, "Spare", WheelMesh(0.32f, 0.2f, 8), tyre, {0, bodyY + 0.1f, -s.z * 0.5f - 0.1f});
+                AddPart(*body, "RoofRail", BoxMesh({0.05f, 0.06f, cabinLength - 0.8f}), trim,
+                        {x * s.x * 0.38f, top + 0.79f, cabinZ});
+            GameObject* spare = AddPart(*body, "Spare", WheelMesh(0.32f, 0.2f, 8), tyre,
+                                        {0, bodyY + 0.1f, -s.z * 0.5f - 0.1f});
             spare->transform().SetLocalEulerAngles({0, 90, 0});
         }
     }
     for (float x : {-s.x * 0.3f, s.x * 0.3f}) {
-        AddPart(*body, "HeadLamp", BoxMesh({0.3f, 0.12f, 0.04f}), lens, {x, wheelRadius + 0.35f, s.z * 0.5f + 0.01f});
-        AddPart(*body, "TailLamp", BoxMesh({0.3f, 0.12f, 0.04f}), PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20)),
+        AddPart(*body, "HeadLamp", BoxMesh({0.3f, 0.12f, 0.04f}), lens,
+                {x, wheelRadius + 0.35f, s.z * 0.5f + 0.01f});
+        AddPart(*body, "TailLamp", BoxMesh({0.3f, 0.12f, 0.04f}),
+                PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20)),
                 {x, bodyY, -s.z * 0.5f - 0.01f});
     }
     auto wheel = WheelMesh(wheelRadius, 0.26f, 10);
@@ -163,9 +184,12 @@ void BuildTraffic(GameObject& root, const TrafficType& type) {
     ai->lm = kRayMask;
 
     // Volumes clear of the car's own body: ahead it brakes, behind it speeds up or shows brake lights.
-    AddVolume(root, "FrontTrigger", {0, 0.8f, s.z * 0.5f + 2.6f}, {1.4f, 1.2f, 4.6f})->AddComponent<AIFrontTrigger>();
-    AddVolume(root, "BackTrigger", {0, 0.8f, -s.z * 0.5f - 2.1f}, {1.6f, 1.2f, 3.8f})->AddComponent<AIBackTrigger>();
-    AddVolume(root, "SpeedTrigger", {0, 0.8f, -s.z * 0.5f - 1.4f}, {1.2f, 1.0f, 2.4f})->AddComponent<AISpeedTtigger>();
+    AddVolume(root, "FrontTrigger", {0, 0.8f, s.z * 0.5f + 2.6f}, {1.4f, 1.2f, 4.6f})
+        ->AddComponent<AIFrontTrigger>();
+    AddVolume(root, "BackTrigger", {0, 0.8f, -s.z * 0.5f - 2.1f}, {1.6f, 1.2f, 3.8f})
+        ->AddComponent<AIBackTrigger>();
+    AddVolume(root, "SpeedTrigger", {0, 0.8f, -s.z * 0.5f - 1.4f}, {1.2f, 1.0f, 2.4f})
+        ->AddComponent<AISpeedTtigger>();
 }
 
 void BuildPolice(GameObject& root) {
@@ -179,18 +203,20 @@ void BuildPolice(GameObject& root) {
     const float bodyY = 0.34f + s.y * 0.5f;
     AddPart(*body, "Chassis", WedgeMesh(s, 0.3f, 0.15f), white, {0, bodyY, 0});
     AddPart(*body, "Doors", BoxMesh({s.x + 0.02f, s.y * 0.5f, s.z * 0.4f}), black, {0, bodyY, 0});
-    AddPart(*body, "Cabin", WedgeMesh({s.x * 0.86f, 0.55f, 2.2f}, 0.4f, 0.3f), black, {0, bodyY + 0.57f, -0.1f});
+    AddPart(*body, "Cabin", WedgeMesh({s.x * 0.86f, 0.55f, 2.2f}, 0.4f, 0.3f), black,
+            {0, bodyY + 0.57f, -0.1f});
     AddPart(*body, "Roof", BoxMesh({s.x * 0.9f, 0.06f, 1.5f}), white, {0, bodyY + 0.86f, -0.15f});
-    for (float z : {s.z * 0.5f, -s.z * 0.5f}) AddPart(*body, "Bumper", BoxMesh({s.x + 0.04f, 0.16f, 0.18f}), black, {0, 0.4f, z});
+    for (float z : {s.z * 0.5f, -s.z * 0.5f})
+        AddPart(*body, "Bumper", BoxMesh({s.x + 0.04f, 0.16f, 0.18f}), black, {0, 0.4f, z});
     // The light bar stands proud of the roof on a dark base so both beacons read from behind.
     GameObject* bar = AddNode(*body, "LightBar", {0, bodyY + 1.0f, -0.1f});
     AddPart(*bar, "Base", BoxMesh({1.4f, 0.06f, 0.32f}), black, {0, -0.08f, 0});
     GameObject* blue = AddNode(*bar, "BlueLight", {-0.36f, 0, 0});
-    AddPart(*blue, "Beacon", BoxMesh({0.66f, 0.2f, 0.3f}), GlowMaterial("Blue", Color::FromBytes(40, 90, 255)),
-            {0, 0, 0});
+    AddPart(*blue, "Beacon", BoxMesh({0.66f, 0.2f, 0.3f}),
+            GlowMaterial("Blue", Color::FromBytes(40, 90, 255)), {0, 0, 0});
     GameObject* redBeacon = AddNode(*bar, "RedLight", {0.36f, 0, 0});
-    AddPart(*redBeacon, "Beacon", BoxMesh({0.66f, 0.2f, 0.3f}), GlowMaterial("Red", Color::FromBytes(255, 30, 30)),
-            {0, 0, 0});
+    AddPart(*redBeacon, "Beacon", BoxMesh({0.66f, 0.2f, 0.3f}),
+            GlowMaterial("Red", Color::FromBytes(255, 30, 30)), {0, 0, 0});
     auto wheelMesh = WheelMesh(0.34f, 0.26f, 10);
     GameObject* front = AddNode(*body, "Wheel1", {0, 0.34f, s.z * 0.32f});
     GameObject* back = AddNode(*body, "Wheel2", {0, 0.34f, -s.z * 0.32f});
@@ -226,7 +252,8 @@ void BuildPolice(GameObject& root) {
 std::vector<std::shared_ptr<engine::Template>> TrafficTemplates() {
     std::vector<std::shared_ptr<engine::Template>> out;
     for (const TrafficType& type : kTypes)
-        out.push_back(std::make_shared<engine::Template>(type.name, [&type](GameObject& root) { BuildTraffic(root, type); }));
+        out.push_back(std::make_shared<engine::Template>(
+            type.name, [&type](GameObject& root) { BuildTraffic(root, type); }));
     return out;
 }
 

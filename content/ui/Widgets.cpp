@@ -33,8 +33,8 @@ engine::GameObject* Group(engine::GameObject& parent, const char* name) {
     return go;
 }
 
-engine::Image* Image(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                     Color color) {
+engine::Image* Image(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                     Vector2 size, Color color) {
     auto* image = Placed(parent, name, anchor, position, size)->AddComponent<engine::Image>();
     image->color = color;
     return image;
@@ -47,8 +47,9 @@ engine::Image* Page(engine::GameObject& parent, const char* name, Color color) {
     return image;
 }
 
-engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                    const std::string& text, int fontSize, Color color, engine::TextAnchor alignment) {
+engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                    Vector2 size, const std::string& text, int fontSize, Color color,
+                    engine::TextAnchor alignment) {
     auto* label = Placed(parent, name, anchor, position, size)->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = fontSize;
@@ -58,8 +59,8 @@ engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor
     return label;
 }
 
-engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                       const std::string& label, Color color, int fontSize) {
+engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                       Vector2 size, const std::string& label, Color color, int fontSize) {
     engine::Image* background = Image(parent, name, anchor, position, size, color);
     auto* button = background->gameObject().AddComponent<engine::Button>();
     button->targetGraphic = background;
@@ -76,8 +77,8 @@ engine::Dropdown* Dropdown(engine::GameObject& parent, const char* name, Vector2
     engine::Image* background = Image(parent, name, anchor, position, size, Color(0.95f, 0.95f, 0.97f, 1));
     auto* dropdown = background->gameObject().AddComponent<engine::Dropdown>();
     for (const char* o : options) dropdown->options.emplace_back(o);
-    dropdown->captionText = Label(background->gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, size, options.size() ? *options.begin() : "", 24,
-                                  Color(0.1f, 0.1f, 0.12f, 1));
+    dropdown->captionText = Label(background->gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, size,
+                                  options.size() ? *options.begin() : "", 24, Color(0.1f, 0.1f, 0.12f, 1));
     return dropdown;
 }
 

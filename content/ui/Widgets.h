@@ -21,16 +21,16 @@ using engine::Vector2;
 engine::GameObject* Canvas(const char* name, int sortOrder = 0);
 // An empty group that fills its parent (a screen's root, a control layout).
 engine::GameObject* Group(engine::GameObject& parent, const char* name);
-engine::Image* Image(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                     Color color);
+engine::Image* Image(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                     Vector2 size, Color color);
 // An image that fills its parent (a page, a dimmed backdrop).
 engine::Image* Page(engine::GameObject& parent, const char* name, Color color);
-engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                    const std::string& text, int fontSize, Color color = Color::white(),
+engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                    Vector2 size, const std::string& text, int fontSize, Color color = Color::white(),
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A button with an image background and a centred label (empty label: none).
-engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                       const std::string& label, Color color, int fontSize = 26);
+engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                       Vector2 size, const std::string& label, Color color, int fontSize = 26);
 engine::Dropdown* Dropdown(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                            Vector2 size, std::initializer_list<const char*> options);
 

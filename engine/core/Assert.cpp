@@ -6,7 +6,8 @@
 namespace engine {
 
 void AssertFailed(std::string_view message, const char* file, int line) {
-    std::fprintf(stderr, "fatal: %.*s (%s:%d)\n", static_cast<int>(message.size()), message.data(), file, line);
+    std::fprintf(stderr, "fatal: %.*s (%s:%d)\n", static_cast<int>(message.size()), message.data(), file,
+                 line);
     std::fflush(stderr);
     std::abort();
 }

@@ -25,8 +25,8 @@ namespace engine {
 #ifdef CARDRIVE_NO_ASSERTS
 #define CD_ASSERT(condition, message) ((void)0)
 #else
-#define CD_ASSERT(condition, message)                                         \
-    do {                                                                      \
+#define CD_ASSERT(condition, message)                                            \
+    do {                                                                         \
         if (!(condition)) ::engine::AssertFailed((message), __FILE__, __LINE__); \
     } while (0)
 #endif

@@ -15,10 +15,10 @@ struct RenderTexture {
 
 class Camera : public Behaviour {
 public:
-    float fieldOfView = 60;    // vertical, degrees
+    float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    int depth = 0;             // cameras draw in increasing depth; higher draws over lower
+    int depth = 0;  // cameras draw in increasing depth; higher draws over lower
     Color backgroundColor = Color::FromBytes(120, 170, 230);
     std::shared_ptr<RenderTexture> targetTexture;  // null: the window; else drawn into this texture
 };

@@ -13,7 +13,8 @@ namespace engine {
 Engine* Engine::Instance = nullptr;
 
 Engine& Engine::Get() {
-    CD_ASSERT(Instance, "there is no engine: start a GameProcess (or an engine::Engine in engine tests) first");
+    CD_ASSERT(Instance,
+              "there is no engine: start a GameProcess (or an engine::Engine in engine tests) first");
     return *Instance;
 }
 
@@ -135,7 +136,9 @@ GameObject* Engine::NewObject(std::string name) {
     return allObjects.back().get();
 }
 
-void Engine::BeginBuild() { ++buildDepth; }
+void Engine::BeginBuild() {
+    ++buildDepth;
+}
 
 void Engine::EndBuild() {
     CD_ASSERT(buildDepth > 0, "EndBuild without BeginBuild: open builds with engine::BuildScope");
@@ -318,7 +321,9 @@ int SceneManager::Register(std::string name, Builder builder) {
     return static_cast<int>(e.scenes.size()) - 1;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::Get().scenes.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Engine::Get().scenes.size());
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     Engine& e = Engine::Get();
@@ -339,7 +344,9 @@ void SceneManager::LoadScene(int buildIndex) {
     e.pendingLoad = buildIndex;
 }
 
-Scene SceneManager::GetActiveScene() { return Engine::Get().active; }
+Scene SceneManager::GetActiveScene() {
+    return Engine::Get().active;
+}
 
 // ---------------------------------------------------------------------------------------------
 // GameObject
@@ -356,7 +363,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-void GameObject::AttachComponent(Component* c) { Engine::Get().ComponentAdded(*c); }
+void GameObject::AttachComponent(Component* c) {
+    Engine::Get().ComponentAdded(*c);
+}
 
 bool GameObject::survivesLoads() const {
     return const_cast<Transform&>(xform).root().gameObject().persistent;
@@ -392,7 +401,8 @@ void GameObject::RefreshActive(bool parentActive) {
             e.DeactivateComponent(c);
         }
     }
-    for (size_t i = 0; i < xform.children.size(); ++i) xform.children[i]->gameObject().RefreshActive(hierarchyActive);
+    for (size_t i = 0; i < xform.children.size(); ++i)
+        xform.children[i]->gameObject().RefreshActive(hierarchyActive);
 }
 
 void Destroy(GameObject* object) {
@@ -413,7 +423,9 @@ void DontDestroyOnLoad(GameObject* object) {
     if (object) object->transform().root().gameObject().persistent = true;
 }
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Behaviour
@@ -457,16 +469,25 @@ void Behaviour::SetEnabled(bool value) {
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine, std::string name) {
     if (!gameObject().activeInHierarchy() || destroying()) {
-        Log::Warning("core", "timed routine \"" + name + "\" not started: \"" + gameObject().name + "\" is inactive");
+        Log::Warning("core",
+                     "timed routine \"" + name + "\" not started: \"" + gameObject().name + "\" is inactive");
         return {};
     }
     return Engine::Get().routines.Start(*this, std::move(routine), std::move(name));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { Engine::Get().routines.Stop(handle); }
-void Behaviour::StopCoroutine(const std::string& name) { Engine::Get().routines.Stop(*this, name); }
-void Behaviour::StopAllCoroutines() { Engine::Get().routines.StopAll(*this); }
-bool Behaviour::IsRoutineRunning(const std::string& name) const { return Engine::Get().routines.IsRunning(*this, name); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    Engine::Get().routines.Stop(handle);
+}
+void Behaviour::StopCoroutine(const std::string& name) {
+    Engine::Get().routines.Stop(*this, name);
+}
+void Behaviour::StopAllCoroutines() {
+    Engine::Get().routines.StopAll(*this);
+}
+bool Behaviour::IsRoutineRunning(const std::string& name) const {
+    return Engine::Get().routines.IsRunning(*this, name);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Templates
@@ -493,7 +514,8 @@ GameObject& Template::prototype() const {
     return *root;
 }
 
-GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     BuildScope scope;
     GameObject* root = GameObject::Create(t.name + "(Clone)", parent);
     if (t.builder()) t.builder()(*root);
@@ -512,29 +534,55 @@ GameObject* Instantiate(const Template& t, Transform* parent) {
 // ---------------------------------------------------------------------------------------------
 // Time, screen, wall clock
 
-double detail::GameTime() { return Engine::Get().time.time; }
-int detail::FrameCount() { return Engine::Get().time.frameCount; }
+double detail::GameTime() {
+    return Engine::Get().time.time;
+}
+int detail::FrameCount() {
+    return Engine::Get().time.frameCount;
+}
 
 float Time::deltaTime() {
     auto& t = Engine::Get().time;
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Engine::Get().time.unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::Get().time.fixedDeltaTime; }
-float Time::timeScale() { return Engine::Get().time.timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Get().time.timeScale = std::max(0.0f, scale); }
+float Time::unscaledDeltaTime() {
+    return Engine::Get().time.unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::Get().time.fixedDeltaTime;
+}
+float Time::timeScale() {
+    return Engine::Get().time.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Get().time.timeScale = std::max(0.0f, scale);
+}
 float Time::time() {
     auto& t = Engine::Get().time;
     return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
 }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().time.unscaledTime); }
-float Time::fixedTime() { return static_cast<float>(Engine::Get().time.fixedTime); }
-int Time::frameCount() { return Engine::Get().time.frameCount; }
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Get().time.unscaledTime);
+}
+float Time::fixedTime() {
+    return static_cast<float>(Engine::Get().time.fixedTime);
+}
+int Time::frameCount() {
+    return Engine::Get().time.frameCount;
+}
 
-int Screen::sleepTimeout() { return Engine::Get().screen.sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { Engine::Get().screen.sleepTimeout = value; }
-int Screen::width() { return Engine::Get().screen.width; }
-int Screen::height() { return Engine::Get().screen.height; }
+int Screen::sleepTimeout() {
+    return Engine::Get().screen.sleepTimeout;
+}
+void Screen::SetSleepTimeout(int value) {
+    Engine::Get().screen.sleepTimeout = value;
+}
+int Screen::width() {
+    return Engine::Get().screen.width;
+}
+int Screen::height() {
+    return Engine::Get().screen.height;
+}
 void Screen::SetSize(int w, int h) {
     Engine::Get().screen.width = std::max(1, w);
     Engine::Get().screen.height = std::max(1, h);
@@ -544,6 +592,8 @@ WallClock::TimePoint WallClock::Now() {
     if (Engine::Instance && Engine::Instance->wallClock) return Engine::Instance->wallClock();
     return std::chrono::system_clock::now();
 }
-void WallClock::Set(std::function<TimePoint()> clock) { Engine::Get().wallClock = std::move(clock); }
+void WallClock::Set(std::function<TimePoint()> clock) {
+    Engine::Get().wallClock = std::move(clock);
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ struct PointerInput {
 
 struct InputQueue {
     std::vector<PointerInput> pointer;
-    void PushPointer(PointerInput::Kind kind, int id, float x, float y) { pointer.push_back({kind, id, x, y}); }
+    void PushPointer(PointerInput::Kind kind, int id, float x, float y) {
+        pointer.push_back({kind, id, x, y});
+    }
 };
 
 }  // namespace engine

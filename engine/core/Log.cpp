@@ -23,9 +23,12 @@ StaticReset resetSaidOnce([] { SaidOnce().clear(); });
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Log: return "log";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Log:
+            return "log";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "log";
 }
@@ -39,9 +42,15 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
                  static_cast<int>(message.size()), message.data());
 }
 
-void Log::Info(std::string_view tag, std::string_view message) { Write(LogLevel::Log, tag, message); }
-void Log::Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
-void Log::Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+void Log::Info(std::string_view tag, std::string_view message) {
+    Write(LogLevel::Log, tag, message);
+}
+void Log::Warning(std::string_view tag, std::string_view message) {
+    Write(LogLevel::Warning, tag, message);
+}
+void Log::Error(std::string_view tag, std::string_view message) {
+    Write(LogLevel::Error, tag, message);
+}
 
 bool Log::Once(LogLevel level, std::string_view tag, std::string_view message) {
     std::string key;

@@ -16,9 +16,9 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
-    std::vector<Color> colors;            // optional per-vertex tint
-    std::vector<std::uint32_t> indices;   // three per triangle
-    std::uint32_t version = 0;            // bump after editing so the renderer re-uploads
+    std::vector<Color> colors;           // optional per-vertex tint
+    std::vector<std::uint32_t> indices;  // three per triangle
+    std::uint32_t version = 0;           // bump after editing so the renderer re-uploads
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     // Axis-aligned bounds of the vertices (zero size for an empty mesh).

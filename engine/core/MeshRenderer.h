@@ -18,7 +18,9 @@ public:
     bool castShadow = true;  // a blob shadow under the object
 
     Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
-    std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
+    std::shared_ptr<Material> sharedMaterial() const {
+        return materials.empty() ? nullptr : materials.front();
+    }
 };
 
 }  // namespace engine

@@ -10,9 +10,9 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // where the pointer is now
-    Vector2 pressPosition;  // where it went down
-    Vector2 delta;          // movement since the last event
+    Vector2 position;                    // where the pointer is now
+    Vector2 pressPosition;               // where it went down
+    Vector2 delta;                       // movement since the last event
     GameObject* pointerPress = nullptr;  // the widget that took the press, if any
     GameObject* target = nullptr;        // the widget this event is delivered for
 };

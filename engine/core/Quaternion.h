@@ -20,7 +20,9 @@ struct Quaternion {
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static float Angle(const Quaternion& a, const Quaternion& b);
 
     // Euler angles in degrees, each in [0, 360), decomposed in the z, x, y order.

@@ -19,7 +19,9 @@ void Rng::Seed(std::uint32_t seed) {
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
-static inline std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t Rng::NextU32() {
     std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
@@ -44,7 +46,9 @@ int Rng::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + r % span);
 }
 
-float Rng::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Rng::Value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Rng::Range(float min, float max) {
     // Rounding in min + (max - min) can land just outside the range; both ends stay reachable.
@@ -52,10 +56,20 @@ float Rng::Range(float min, float max) {
     return min <= max ? std::clamp(r, min, max) : std::clamp(r, max, min);
 }
 
-Rng& Random::generator() { return Engine::Get().random; }
-void Random::InitState(std::uint32_t seed) { generator().Seed(seed); }
-int Random::Range(int min, int max) { return generator().Range(min, max); }
-float Random::Range(float min, float max) { return generator().Range(min, max); }
-float Random::value() { return generator().Value(); }
+Rng& Random::generator() {
+    return Engine::Get().random;
+}
+void Random::InitState(std::uint32_t seed) {
+    generator().Seed(seed);
+}
+int Random::Range(int min, int max) {
+    return generator().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return generator().Range(min, max);
+}
+float Random::value() {
+    return generator().Value();
+}
 
 }  // namespace engine

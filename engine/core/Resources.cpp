@@ -4,7 +4,9 @@
 
 namespace engine {
 
-static Resources::Registry& Reg() { return Engine::Get().resources; }
+static Resources::Registry& Reg() {
+    return Engine::Get().resources;
+}
 
 void Resources::Register(std::string path, Factory factory) {
     auto& r = Reg();
@@ -12,7 +14,9 @@ void Resources::Register(std::string path, Factory factory) {
     r.factories[std::move(path)] = std::move(factory);
 }
 
-bool Resources::IsRegistered(std::string_view path) { return Reg().factories.count(path) > 0; }
+bool Resources::IsRegistered(std::string_view path) {
+    return Reg().factories.count(path) > 0;
+}
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path) {
     auto& r = Reg();
@@ -37,7 +41,11 @@ void Resources::UnloadUnusedAssets() {
         it = it->second.use_count() == 1 ? loaded.erase(it) : std::next(it);
 }
 
-int Resources::factoryRuns() { return Reg().factoryRuns; }
-int Resources::loadedCount() { return static_cast<int>(Reg().loaded.size()); }
+int Resources::factoryRuns() {
+    return Reg().factoryRuns;
+}
+int Resources::loadedCount() {
+    return static_cast<int>(Reg().loaded.size());
+}
 
 }  // namespace engine

@@ -46,7 +46,9 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-RoutineTask& detail::TaskOf(Routine::Handle h) { return *h.promise().task; }
+RoutineTask& detail::TaskOf(Routine::Handle h) {
+    return *h.promise().task;
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     RoutineTask& t = detail::TaskOf(h);

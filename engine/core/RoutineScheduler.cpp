@@ -82,11 +82,16 @@ int RoutineScheduler::runningCount() const {
 
 bool RoutineScheduler::Ready(const RoutineTask& t, bool endOfFrame) const {
     switch (t.wait) {
-        case RoutineWait::EndOfFrame: return endOfFrame;
-        case RoutineWait::Seconds: return !endOfFrame && detail::GameTime() >= t.wakeTime;
-        case RoutineWait::Frame: return !endOfFrame && detail::FrameCount() > t.waitFrame;
-        case RoutineWait::Until: return !endOfFrame && t.until && t.until();
-        case RoutineWait::None: return !endOfFrame;
+        case RoutineWait::EndOfFrame:
+            return endOfFrame;
+        case RoutineWait::Seconds:
+            return !endOfFrame && detail::GameTime() >= t.wakeTime;
+        case RoutineWait::Frame:
+            return !endOfFrame && detail::FrameCount() > t.waitFrame;
+        case RoutineWait::Until:
+            return !endOfFrame && t.until && t.until();
+        case RoutineWait::None:
+            return !endOfFrame;
     }
     return false;
 }

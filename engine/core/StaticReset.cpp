@@ -13,13 +13,17 @@ std::vector<std::function<void()>>& Registered() {
 }
 }  // namespace
 
-StaticReset::StaticReset(std::function<void()> reset) { Registered().push_back(std::move(reset)); }
+StaticReset::StaticReset(std::function<void()> reset) {
+    Registered().push_back(std::move(reset));
+}
 
 void StaticReset::RunAll() {
     auto& resets = Registered();
     for (auto it = resets.rbegin(); it != resets.rend(); ++it) (*it)();
 }
 
-int StaticReset::Count() { return static_cast<int>(Registered().size()); }
+int StaticReset::Count() {
+    return static_cast<int>(Registered().size());
+}
 
 }  // namespace engine

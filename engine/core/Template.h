@@ -16,7 +16,8 @@ namespace engine {
 class Template : public Asset {
 public:
     using Builder = std::function<void(GameObject& root)>;
-    Template(std::string templateName, Builder builder) : Asset(std::move(templateName)), build(std::move(builder)) {}
+    Template(std::string templateName, Builder builder)
+        : Asset(std::move(templateName)), build(std::move(builder)) {}
     ~Template() override;
 
     // The inactive copy, built on first use; never awoken, never in a scene, survives loads.

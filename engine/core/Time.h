@@ -5,17 +5,17 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;              // game seconds since start (scaled)
-    double unscaledTime = 0;      // seconds since start, ignoring the time scale
-    double fixedTime = 0;         // game seconds simulated by fixed steps
-    float deltaTime = 0;          // this frame's game seconds (the fixed step inside FixedUpdate)
-    float unscaledDeltaTime = 0;  // this frame's seconds, ignoring the time scale
-    float fixedDeltaTime = 0.02f; // seconds of game time per fixed step
-    float timeScale = 1;          // 0 freezes game time, fixed steps and timed routines
-    int frameCount = 0;           // frames run so far
-    int maxStepsPerFrame = 8;     // catch-up cap: fixed steps at most per frame
+    double time = 0;               // game seconds since start (scaled)
+    double unscaledTime = 0;       // seconds since start, ignoring the time scale
+    double fixedTime = 0;          // game seconds simulated by fixed steps
+    float deltaTime = 0;           // this frame's game seconds (the fixed step inside FixedUpdate)
+    float unscaledDeltaTime = 0;   // this frame's seconds, ignoring the time scale
+    float fixedDeltaTime = 0.02f;  // seconds of game time per fixed step
+    float timeScale = 1;           // 0 freezes game time, fixed steps and timed routines
+    int frameCount = 0;            // frames run so far
+    int maxStepsPerFrame = 8;      // catch-up cap: fixed steps at most per frame
     bool inFixedStep = false;
-    double accumulator = 0;       // game seconds owed to fixed steps
+    double accumulator = 0;  // game seconds owed to fixed steps
 };
 
 class Time {

@@ -45,7 +45,7 @@ struct Gamepad {
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> held{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> down{};  // went down this frame
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> up{};    // went up this frame
-    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};    // after the dead zone
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};   // after the dead zone
 
     // Reading.
     bool GetButton(GamepadButton b) const { return held[static_cast<size_t>(b)]; }

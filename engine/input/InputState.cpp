@@ -43,8 +43,8 @@ void InputState::RemoveGamepad(int id) {
 }
 
 Gamepad* InputState::FindGamepad(int id) {
-    auto it = std::find_if(gamepads.begin(), gamepads.end(),
-                           [id](const Gamepad& pad) { return pad.id == id; });
+    auto it =
+        std::find_if(gamepads.begin(), gamepads.end(), [id](const Gamepad& pad) { return pad.id == id; });
     return it == gamepads.end() ? nullptr : &*it;
 }
 

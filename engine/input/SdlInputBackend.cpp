@@ -16,54 +16,125 @@ constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_I
 
 bool KeyFor(SDL_Scancode code, Key& key) {
     switch (code) {
-        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-        case SDL_SCANCODE_UP: key = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-        case SDL_SCANCODE_W: key = Key::W; return true;
-        case SDL_SCANCODE_A: key = Key::A; return true;
-        case SDL_SCANCODE_S: key = Key::S; return true;
-        case SDL_SCANCODE_D: key = Key::D; return true;
-        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-        case SDL_SCANCODE_H: key = Key::H; return true;
-        case SDL_SCANCODE_C: key = Key::C; return true;
-        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-        case SDL_SCANCODE_F3: key = Key::F3; return true;
-        case SDL_SCANCODE_F11: key = Key::F11; return true;
-        case SDL_SCANCODE_RETURN: key = Key::Return; return true;
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_W:
+            key = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            key = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            key = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            key = Key::D;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
+        case SDL_SCANCODE_H:
+            key = Key::H;
+            return true;
+        case SDL_SCANCODE_C:
+            key = Key::C;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_F3:
+            key = Key::F3;
+            return true;
+        case SDL_SCANCODE_F11:
+            key = Key::F11;
+            return true;
+        case SDL_SCANCODE_RETURN:
+            key = Key::Return;
+            return true;
         case SDL_SCANCODE_LALT:
-        case SDL_SCANCODE_RALT: key = Key::Alt; return true;
-        default: return false;
+        case SDL_SCANCODE_RALT:
+            key = Key::Alt;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ButtonFor(Uint8 sdlButton, GamepadButton& button) {
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: button = GamepadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: button = GamepadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: button = GamepadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: button = GamepadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: button = GamepadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: button = GamepadButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_START: button = GamepadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: button = GamepadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: button = GamepadButton::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = GamepadButton::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = GamepadButton::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = GamepadButton::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            button = GamepadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            button = GamepadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            button = GamepadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            button = GamepadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            button = GamepadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            button = GamepadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            button = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            button = GamepadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            button = GamepadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            button = GamepadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            button = GamepadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            button = GamepadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool AxisFor(Uint8 sdlAxis, GamepadAxis& axis) {
     switch (sdlAxis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::LeftTrigger; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::RightTrigger; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            axis = GamepadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            axis = GamepadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            axis = GamepadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            axis = GamepadAxis::RightY;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            axis = GamepadAxis::LeftTrigger;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            axis = GamepadAxis::RightTrigger;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -108,8 +179,12 @@ void SdlInputBackend::OnInput() {
 
 void SdlInputBackend::Handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: current.quitRequested = true; break;
-        case SDL_WINDOWEVENT: HandleWindow(event); break;
+        case SDL_QUIT:
+            current.quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
@@ -117,8 +192,12 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
                 current.SetKey(key, event.type == SDL_KEYDOWN);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: ControllerAdded(event.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            ControllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ControllerRemoved(event.cdevice.which);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             Gamepad* pad = current.FindGamepad(event.cbutton.which);
@@ -143,20 +222,32 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleFinger(event); break;
+        case SDL_FINGERUP:
+            HandleFinger(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: HandleMouse(event); break;
-        default: break;
+        case SDL_MOUSEMOTION:
+            HandleMouse(event);
+            break;
+        default:
+            break;
     }
 }
 
 void SdlInputBackend::HandleWindow(const SDL_Event& event) {
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Screen::SetSize(event.window.data1, event.window.data2); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: current.SetFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: current.SetFocus(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Screen::SetSize(event.window.data1, event.window.data2);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            current.SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            current.SetFocus(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -210,7 +301,7 @@ void SdlInputBackend::HandleFinger(const SDL_Event& event) {
     if (id < 0) return;  // a finger that went down before this back end existed
     const float x = f.x * static_cast<float>(Screen::width());
     const float y = f.y * static_cast<float>(Screen::height());
-    PointerInput::Kind kind = down ? PointerInput::Kind::Down
+    PointerInput::Kind kind = down                         ? PointerInput::Kind::Down
                               : event.type == SDL_FINGERUP ? PointerInput::Kind::Up
                                                            : PointerInput::Kind::Move;
     Engine::Get().input.PushPointer(kind, id, x, y);

@@ -44,7 +44,7 @@ public:
 
 private:
     struct OpenController {
-        int id = 0;  // SDL joystick instance id
+        int id = 0;                  // SDL joystick instance id
         void* controller = nullptr;  // SDL_GameController*
     };
 

@@ -118,10 +118,12 @@ bool BoxesTouch(const btTransform& ta, const btVector3& ha, const btTransform& t
         t[i] = d.dot(ai);
     }
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(t[i]) > ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+        if (std::fabs(t[i]) > ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2])
+            return false;
     for (int j = 0; j < 3; ++j) {
         const btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::fabs(tj) > ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]) return false;
+        if (std::fabs(tj) > ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j])
+            return false;
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -142,8 +144,10 @@ struct PhysicsWorld::State {
             if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
                 !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
                 return false;
-            auto* ca = static_cast<Collider*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-            auto* cb = static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+            auto* ca =
+                static_cast<Collider*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+            auto* cb =
+                static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
             if (!ca || !cb) return true;
             if (ca->passBody && ca->passBody == cb->passBody) return false;
             return !((ignoredLayers[ca->SafeLayer()] >> cb->SafeLayer()) & 1u);
@@ -159,10 +163,11 @@ struct PhysicsWorld::State {
     SameBodyFilter sameBodyFilter;
 
     std::vector<std::pair<Collider*, Collider*>> triggerTouches;  // box trigger pairs touching this pass
-    static inline State* detecting = nullptr;                      // the world whose pass is running
+    static inline State* detecting = nullptr;                     // the world whose pass is running
 
     // Box pairs with a trigger get the overlap test only; every other pair Bullet's own algorithm.
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const int flags = o0->getCollisionFlags() | o1->getCollisionFlags();

@@ -44,7 +44,8 @@ const unsigned char* BitmapFont::Glyph(char c) {
     return nullptr;
 }
 
-float BitmapFont::AddText(UiDrawList& list, std::string_view text, float x, float y, float pixel, const Color& color) {
+float BitmapFont::AddText(UiDrawList& list, std::string_view text, float x, float y, float pixel,
+                          const Color& color) {
     float penX = x;
     for (char c : text) {
         if (const unsigned char* rows = Glyph(c)) {
@@ -58,7 +59,8 @@ float BitmapFont::AddText(UiDrawList& list, std::string_view text, float x, floa
                     }
                     int end = col;
                     while (end < kGlyphWidth && (rows[row] & (0x10 >> end))) ++end;
-                    const float x0 = penX + static_cast<float>(col) * pixel, x1 = penX + static_cast<float>(end) * pixel;
+                    const float x0 = penX + static_cast<float>(col) * pixel,
+                                x1 = penX + static_cast<float>(end) * pixel;
                     const float y0 = y + static_cast<float>(row) * pixel, y1 = y0 + pixel;
                     list.AddQuad({x0, y0, 0, 0, color}, {x1, y0, 1, 0, color}, {x1, y1, 1, 1, color},
                                  {x0, y1, 0, 1, color});

@@ -18,7 +18,8 @@ public:
 
     // Appends `text` with its top-left corner at (x, y) window pixels, each font pixel `pixel`
     // window pixels square. Returns the width drawn, in window pixels.
-    static float AddText(UiDrawList& list, std::string_view text, float x, float y, float pixel, const Color& color);
+    static float AddText(UiDrawList& list, std::string_view text, float x, float y, float pixel,
+                         const Color& color);
     // Rows of the glyph top first, bit 4 the leftmost column; null for an unknown character.
     static const unsigned char* Glyph(char c);
 };

@@ -27,7 +27,8 @@ void FpsCounter::FrameSwapped(double nowSeconds) {
 std::string FpsCounter::Label() const {
     if (shownFps <= 0) return "-- FPS";
     char text[48];
-    std::snprintf(text, sizeof text, "%.0f FPS %.1f MS", static_cast<double>(shownFps), static_cast<double>(shownMs));
+    std::snprintf(text, sizeof text, "%.0f FPS %.1f MS", static_cast<double>(shownFps),
+                  static_cast<double>(shownMs));
     return text;
 }
 

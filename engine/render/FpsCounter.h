@@ -17,9 +17,9 @@ public:
 
     // Called once per swap with a monotonic clock reading in seconds.
     void FrameSwapped(double nowSeconds);
-    float fps() const { return shownFps; }              // 0 until the first window has passed
+    float fps() const { return shownFps; }  // 0 until the first window has passed
     float frameMilliseconds() const { return shownMs; }
-    long long frames() const { return totalFrames; }    // swaps counted since creation
+    long long frames() const { return totalFrames; }  // swaps counted since creation
     // "60 FPS 16.7 MS", or "-- FPS" before the first window has passed.
     std::string Label() const;
 

@@ -73,6 +73,8 @@ void DeleteCountedBuffer(GLuint& buffer) {
     --liveBuffers;
 }
 
-int LiveCountedBuffers() { return liveBuffers; }
+int LiveCountedBuffers() {
+    return liveBuffers;
+}
 
 }  // namespace engine

@@ -34,7 +34,8 @@ struct Matrix4 {
     float MaxScale() const {
         float best = 0;
         for (int c = 0; c < 3; ++c)
-            best = std::fmax(best, std::sqrt(at(0, c) * at(0, c) + at(1, c) * at(1, c) + at(2, c) * at(2, c)));
+            best =
+                std::fmax(best, std::sqrt(at(0, c) * at(0, c) + at(1, c) * at(1, c) + at(2, c) * at(2, c)));
         return best;
     }
 

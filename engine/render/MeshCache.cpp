@@ -57,14 +57,17 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
 
     // Indices that point past the vertices would read out of bounds on some drivers: drop the mesh.
     const std::uint32_t limit = static_cast<std::uint32_t>(n);
-    const bool valid = std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](std::uint32_t k) { return k < limit; });
+    const bool valid =
+        std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](std::uint32_t k) { return k < limit; });
     if (!entry.vertexBuffer) entry.vertexBuffer = GenCountedBuffer();
     if (!entry.indexBuffer) entry.indexBuffer = GenCountedBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     if (!valid) Log::Error("render", "mesh \"" + mesh.name + "\" has indices past its vertices; not drawn");
     entry.indexCount = valid ? static_cast<GLsizei>(mesh.indices.size() / 3 * 3) : 0;
 }

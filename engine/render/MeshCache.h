@@ -23,7 +23,7 @@ public:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
-        Vector3 center;      // bounding sphere in the mesh's local space
+        Vector3 center;  // bounding sphere in the mesh's local space
         float radius = 0;
         bool translucentColors = false;  // some vertex colour has alpha below 1
     };

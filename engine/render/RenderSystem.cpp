@@ -12,10 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/RenderSettings.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/MeshCache.h"
-#include "engine/core/RenderSettings.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 
@@ -107,7 +107,7 @@ struct DrawItem {
     const MeshCache::Entry* mesh = nullptr;
     Matrix4 model;
     float normalMatrix[9] = {};
-    Vector3 center;   // world bounding sphere
+    Vector3 center;  // world bounding sphere
     float radius = 0;
     Color color;
     bool lit = true;
@@ -230,7 +230,8 @@ void RenderSystem::Gpu::Collect(const Engine& engine) {
             const Material* material = renderer->material();
             const std::string_view shader = material ? std::string_view(material->shader) : "Lit";
             if (shader == "Emissive")
-                item.color = material->GetColor(material->HasColor("_EmissionColor") ? "_EmissionColor" : "_DiffuseColor");
+                item.color = material->GetColor(material->HasColor("_EmissionColor") ? "_EmissionColor"
+                                                                                     : "_DiffuseColor");
             else
                 item.color = material ? material->GetColor("_DiffuseColor") : Color::white();
             item.lit = shader != "Emissive" && shader != "Unlit";
@@ -251,7 +252,8 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     const float farZ = std::max(nearZ + 0.01f, camera.farClipPlane);
     const Matrix4 viewProj =
         Matrix4::Perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f),
-                             static_cast<float>(width) / static_cast<float>(std::max(1, height)), nearZ, farZ) *
+                             static_cast<float>(width) / static_cast<float>(std::max(1, height)), nearZ,
+                             farZ) *
         view;
     const auto planes = FrustumPlanes(viewProj);
 
@@ -263,7 +265,8 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
 
     glUseProgram(program.id());
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, viewProj.m);
-    const Vector3 sun = look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection.normalized() : Vector3::down();
+    const Vector3 sun =
+        look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection.normalized() : Vector3::down();
     glUniform3f(uSunDirection, sun.x, sun.y, sun.z);
     glUniform3f(uSunColor, look.sunColor.r * look.sunIntensity, look.sunColor.g * look.sunIntensity,
                 look.sunColor.b * look.sunIntensity);
@@ -320,8 +323,10 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
             glBindBuffer(GL_ARRAY_BUFFER, boundVertices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, item->mesh->indexBuffer);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(6 * sizeof(float)));
         }
         glUniformMatrix4fv(uModel, 1, GL_FALSE, item->model.m);
         glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
@@ -363,7 +368,8 @@ void RenderSystem::OnRender() {
     for (const auto& object : engine.objects()) {
         if (!object->activeInHierarchy() || object->destroying()) continue;
         for (const Camera* camera : object->GetComponents<Camera>())
-            if (camera->isActiveAndEnabled()) (camera->targetTexture ? textureCameras : windowCameras).push_back(camera);
+            if (camera->isActiveAndEnabled())
+                (camera->targetTexture ? textureCameras : windowCameras).push_back(camera);
     }
     auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
     std::stable_sort(textureCameras.begin(), textureCameras.end(), byDepth);
@@ -395,7 +401,8 @@ void RenderSystem::OnRender() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (g.program.id())
-        for (size_t i = 0; i < windowCameras.size(); ++i) g.DrawCamera(*windowCameras[i], w, h, i == 0, stats);
+        for (size_t i = 0; i < windowCameras.size(); ++i)
+            g.DrawCamera(*windowCameras[i], w, h, i == 0, stats);
 
     // The insets, the widgets, the tools' layers and the FPS label, all through the UI pass.
     UiDrawList& list = g.list;
@@ -407,10 +414,12 @@ void RenderSystem::OnRender() {
         g.ui.SetExternalTexture(key, insets[i].second->colour);
         const float iw = static_cast<float>(insets[i].second->width) * scale;
         const float ih = static_cast<float>(insets[i].second->height) * scale;
-        const float x0 = (static_cast<float>(w) - iw) * 0.5f, y0 = 10 * scale, border = std::max(2.0f, 3 * scale);
+        const float x0 = (static_cast<float>(w) - iw) * 0.5f, y0 = 10 * scale,
+                    border = std::max(2.0f, 3 * scale);
         const Color frame(0.08f, 0.08f, 0.09f, 1);
         list.AddQuad({x0 - border, y0 - border, 0, 0, frame}, {x0 + iw + border, y0 - border, 0, 0, frame},
-                     {x0 + iw + border, y0 + ih + border, 0, 0, frame}, {x0 - border, y0 + ih + border, 0, 0, frame});
+                     {x0 + iw + border, y0 + ih + border, 0, 0, frame},
+                     {x0 - border, y0 + ih + border, 0, 0, frame});
         // Texture rows start at the bottom; u runs right to left for the mirror image.
         const Color white = Color::white();
         list.AddQuad({x0, y0, 1, 1, white}, {x0 + iw, y0, 0, 1, white}, {x0 + iw, y0 + ih, 0, 0, white},
@@ -438,7 +447,8 @@ void RenderSystem::OnRender() {
 
 void RenderSystem::Present() {
     target.SwapBuffers();
-    fps.FrameSwapped(static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    fps.FrameSwapped(static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 void RenderSystem::SetWidgets(DrawListFiller fill, UiImageSource* images) {
@@ -455,8 +465,12 @@ void RenderSystem::RemoveImmediateLayer(int handle) {
     std::erase_if(immediate, [handle](const auto& layer) { return layer.first == handle; });
 }
 
-int RenderSystem::cachedMeshCount() const { return gpu->meshes.size(); }
+int RenderSystem::cachedMeshCount() const {
+    return gpu->meshes.size();
+}
 
-int RenderSystem::liveBufferCount() { return LiveCountedBuffers(); }
+int RenderSystem::liveBufferCount() {
+    return LiveCountedBuffers();
+}
 
 }  // namespace engine

@@ -49,11 +49,11 @@ public:
 
     // What the last frame drew, for tests and the benchmark.
     struct FrameStats {
-        int cameras = 0;       // cameras drawn, target textures included
-        int drawCalls = 0;     // mesh draws over every camera
-        int culled = 0;        // renderers left out by a camera's view volume
-        int insets = 0;        // target-texture pictures shown in the window
-        int uiIndices = 0;     // indices of the widget and immediate draw lists (insets not counted)
+        int cameras = 0;    // cameras drawn, target textures included
+        int drawCalls = 0;  // mesh draws over every camera
+        int culled = 0;     // renderers left out by a camera's view volume
+        int insets = 0;     // target-texture pictures shown in the window
+        int uiIndices = 0;  // indices of the widget and immediate draw lists (insets not counted)
     };
 
     static RenderSystem* Instance;  // the newest live render system, or null

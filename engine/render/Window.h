@@ -26,8 +26,8 @@ class Window {
 public:
     struct Options {
         std::string title = "Car Drive";
-        int width = 1280;   // pixels
-        int height = 720;   // pixels
+        int width = 1280;  // pixels
+        int height = 720;  // pixels
         bool fullscreen = false;
         bool vsync = true;
         bool resizable = true;

@@ -182,26 +182,26 @@ private:
     void Failed(std::string_view what);
     void Recovered();
 
-    std::filesystem::path path;                        // the database file; empty in memory
-    sqlite3* db = nullptr;                             // null for an in-memory store
-    int busyWaitMs = kBusyWaitMs;                      // how long a first attempt waits for a lock
-    sqlite3_stmt* upsert = nullptr;                    // ?1 key, ?2 value
-    sqlite3_stmt* erase = nullptr;                     // ?1 key
-    sqlite3_stmt* eraseAll = nullptr;                  // no parameters
-    sqlite3_stmt* selectOne = nullptr;                 // ?1 key
-    sqlite3_stmt* addCounter = nullptr;                // ?1 key, ?2 delta, ?3 ifMissing
-    sqlite3_stmt* takeCounter = nullptr;               // ?1 key, ?2 amount, ?3 ifMissing
-    sqlite3_stmt* raiseBest = nullptr;                 // ?1 key, ?2 value, ?3 ifMissing
-    std::map<std::string, Value, std::less<>> values;  // every usable value in the file
+    std::filesystem::path path;                             // the database file; empty in memory
+    sqlite3* db = nullptr;                                  // null for an in-memory store
+    int busyWaitMs = kBusyWaitMs;                           // how long a first attempt waits for a lock
+    sqlite3_stmt* upsert = nullptr;                         // ?1 key, ?2 value
+    sqlite3_stmt* erase = nullptr;                          // ?1 key
+    sqlite3_stmt* eraseAll = nullptr;                       // no parameters
+    sqlite3_stmt* selectOne = nullptr;                      // ?1 key
+    sqlite3_stmt* addCounter = nullptr;                     // ?1 key, ?2 delta, ?3 ifMissing
+    sqlite3_stmt* takeCounter = nullptr;                    // ?1 key, ?2 amount, ?3 ifMissing
+    sqlite3_stmt* raiseBest = nullptr;                      // ?1 key, ?2 value, ?3 ifMissing
+    std::map<std::string, Value, std::less<>> values;       // every usable value in the file
     std::map<std::string, Unloaded, std::less<>> unloaded;  // rows kept out of `values`
     std::map<std::string, Pending, std::less<>> pending;    // changes whose write failed
-    bool unsavedClear = false;                         // a DeleteAll whose write failed
-    bool failing = false;                              // a failure has been logged and not yet overcome
-    int lastCode = 0;                                  // SQLite's result code for the last failure
-    int lastErrno = 0;                                 // and the system's errno behind it
-    std::string lastError;                             // SQLite's message for the last failure
-    std::string memoryNotice;                          // why this session runs in memory, for the player
-    bool replacedDamaged = false;                      // Open moved a damaged file aside
+    bool unsavedClear = false;                              // a DeleteAll whose write failed
+    bool failing = false;                                   // a failure has been logged and not yet overcome
+    int lastCode = 0;                                       // SQLite's result code for the last failure
+    int lastErrno = 0;                                      // and the system's errno behind it
+    std::string lastError;                                  // SQLite's message for the last failure
+    std::string memoryNotice;                               // why this session runs in memory, for the player
+    bool replacedDamaged = false;                           // Open moved a damaged file aside
 };
 
 }  // namespace engine

@@ -25,7 +25,8 @@ bool KnownFamily(const std::string& family) {
 FontAtlas::FontAtlas(std::string fontDirectory) : dir(std::move(fontDirectory)) {
     // TTF_Init counts its callers, so atlases may come and go independently.
     ttfReady = TTF_Init() == 0;
-    if (!ttfReady) Log::Error("font", std::string("SDL_ttf did not start; texts are skipped: ") + TTF_GetError());
+    if (!ttfReady)
+        Log::Error("font", std::string("SDL_ttf did not start; texts are skipped: ") + TTF_GetError());
 }
 
 FontAtlas::~FontAtlas() {
@@ -61,8 +62,9 @@ FontAtlas::Face* FontAtlas::GetFace(const std::string& family, bool bold, int pi
     TTF_Font* font = readable ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;
     if (!font) {
         if (reportedFiles.insert(path).second)
-            Log::Error("font", "cannot read font file " + path +
-                                   "; install the Debian package fonts-dejavu-core (texts in it are skipped)");
+            Log::Error("font",
+                       "cannot read font file " + path +
+                           "; install the Debian package fonts-dejavu-core (texts in it are skipped)");
         return nullptr;
     }
     TTF_SetFontKerning(font, 1);
@@ -102,7 +104,8 @@ FontAtlas::Glyph FontAtlas::Rasterise(Face& face, char32_t codePoint) {
     // The surface spans the line height from the pen (or from a negative left bearing); crop it to the
     // pixels that have coverage so pages hold ink, not blank cells.
     auto alphaAt = [argb](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         return static_cast<std::uint8_t>(row[x] >> 24);
     };
     int left = argb->w, right = -1, top = argb->h, bottom = -1;
@@ -146,7 +149,8 @@ void FontAtlas::Pack(Face& face, int width, int height, Glyph& glyph) {
         auto page = std::make_unique<UiImage>();
         page->width = page->height = kPageSize;
         page->rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-        for (size_t i = 0; i < page->rgba.size(); i += 4) page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        for (size_t i = 0; i < page->rgba.size(); i += 4)
+            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
         face.pages.push_back(std::move(page));
         face.pageKeys.push_back(PageKey(face, static_cast<int>(face.pages.size()) - 1));
         pagesByKey[face.pageKeys.back()] = face.pages.back().get();
@@ -196,9 +200,12 @@ std::vector<char32_t> FontAtlas::DecodeUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F, least = 0x80;
-        else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F, least = 0x800;
-        else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07, least = 0x10000;
+        if ((lead & 0xE0) == 0xC0)
+            length = 2, cp = lead & 0x1F, least = 0x80;
+        else if ((lead & 0xF0) == 0xE0)
+            length = 3, cp = lead & 0x0F, least = 0x800;
+        else if ((lead & 0xF8) == 0xF0)
+            length = 4, cp = lead & 0x07, least = 0x10000;
         bool valid = length > 0 && i + static_cast<size_t>(length) <= n;
         for (int k = 1; valid && k < length; ++k) {
             const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);

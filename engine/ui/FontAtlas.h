@@ -39,23 +39,23 @@ public:
 
     // One rasterised glyph. Offsets place its bitmap from the pen position on the line's top edge.
     struct Glyph {
-        int page = 0;                       // index into the face's pages
-        int x = 0, y = 0;                   // top-left of the bitmap in the page, pixels
-        int width = 0, height = 0;          // bitmap size, pixels; 0 for blanks (spaces)
-        float offsetX = 0, offsetY = 0;     // pixels right of the pen and down from the line top
-        float advance = 0;                  // pixels the pen moves after it
+        int page = 0;                    // index into the face's pages
+        int x = 0, y = 0;                // top-left of the bitmap in the page, pixels
+        int width = 0, height = 0;       // bitmap size, pixels; 0 for blanks (spaces)
+        float offsetX = 0, offsetY = 0;  // pixels right of the pen and down from the line top
+        float advance = 0;               // pixels the pen moves after it
     };
 
     // One font file at one pixel size.
     struct Face {
-        std::string stem;            // file name without ".ttf", e.g. "DejaVuSans-Bold"
-        int pixelSize = 0;           // the size it was opened at
-        int lineSkip = 0;            // pixels from one line's top to the next
-        int height = 0;              // pixels from the top of the tallest glyph to the lowest
-        _TTF_Font* font = nullptr;   // owned
+        std::string stem;           // file name without ".ttf", e.g. "DejaVuSans-Bold"
+        int pixelSize = 0;          // the size it was opened at
+        int lineSkip = 0;           // pixels from one line's top to the next
+        int height = 0;             // pixels from the top of the tallest glyph to the lowest
+        _TTF_Font* font = nullptr;  // owned
         std::unordered_map<char32_t, Glyph> glyphs;
         std::vector<std::unique_ptr<UiImage>> pages;
-        std::vector<std::string> pageKeys;           // PageKey of each page
+        std::vector<std::string> pageKeys;            // PageKey of each page
         int shelfX = 0, shelfY = 0, shelfHeight = 0;  // packing cursor in the last page
     };
 
@@ -95,7 +95,7 @@ private:
     bool ttfReady = false;                               // TTF_Init succeeded (and needs a TTF_Quit)
     std::map<std::string, std::unique_ptr<Face>> faces;  // by "stem:size"; null: file unreadable
     std::unordered_map<std::string, const UiImage*> pagesByKey;
-    std::set<std::string> reportedFiles;                 // one error line per file
+    std::set<std::string> reportedFiles;  // one error line per file
 };
 
 }  // namespace engine

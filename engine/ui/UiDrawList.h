@@ -21,7 +21,7 @@ struct UiVertex {
 };
 
 struct UiDrawCommand {
-    std::string texture;       // "" plain colour; otherwise a key for UiImageSource::Find
+    std::string texture;  // "" plain colour; otherwise a key for UiImageSource::Find
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };
@@ -65,7 +65,8 @@ public:
         commands.back().indexCount += 6;
     }
     // Appends one triangle (a slice of a radial fill).
-    void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, const std::string& texture = {}) {
+    void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c,
+                     const std::string& texture = {}) {
         auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), {a, b, c});
         if (commands.empty() || commands.back().texture != texture)

@@ -6,13 +6,13 @@
 #include <numbers>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/WidgetWalk.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/WidgetWalk.h"
 
 namespace engine {
 
@@ -50,7 +50,8 @@ public:
         Canvas* root = &canvas;
         order.Run(
             canvas,
-            [this, root](GameObject& go, const RectTransform::Frame& frame, bool hasRect, int sortOrder, long seq) {
+            [this, root](GameObject& go, const RectTransform::Frame& frame, bool hasRect, int sortOrder,
+                         long seq) {
                 for (const auto& part : go.components())
                     if (auto* s = dynamic_cast<const Selectable*>(part.get());
                         s && s->targetGraphic && !s->destroying() && s->isActiveAndEnabled())
@@ -144,7 +145,8 @@ void UiDrawListBuilder::Quad(const Canvas& canvas, const Rect& r, float u0, floa
 }
 
 void UiDrawListBuilder::DrawImage(const Item& item, const Image& image, Color color, UiDrawList& out) {
-    color = {std::min(color.r, 1.0f), std::min(color.g, 1.0f), std::min(color.b, 1.0f), std::min(color.a, 1.0f)};
+    color = {std::min(color.r, 1.0f), std::min(color.g, 1.0f), std::min(color.b, 1.0f),
+             std::min(color.a, 1.0f)};
     const UiImage* picture = image.sprite.empty() ? nullptr : images->Find(image.sprite);
     const std::string& key = picture ? image.sprite : std::string();
     Rect rect = item.rect;
@@ -169,13 +171,15 @@ void UiDrawListBuilder::DrawFilled(const Canvas& canvas, const Rect& r, const Im
     switch (image.fillMethod) {
         case Image::FillMethod::Horizontal:
             if (image.fillOrigin == Image::FillOrigin::Right)
-                Quad(canvas, {r.xMax() - r.width * f, r.y, r.width * f, r.height}, 1 - f, 0, 1, 1, color, key, out);
+                Quad(canvas, {r.xMax() - r.width * f, r.y, r.width * f, r.height}, 1 - f, 0, 1, 1, color, key,
+                     out);
             else
                 Quad(canvas, {r.x, r.y, r.width * f, r.height}, 0, 0, f, 1, color, key, out);
             return;
         case Image::FillMethod::Vertical:
             if (image.fillOrigin == Image::FillOrigin::Top)
-                Quad(canvas, {r.x, r.yMax() - r.height * f, r.width, r.height * f}, 0, 0, 1, f, color, key, out);
+                Quad(canvas, {r.x, r.yMax() - r.height * f, r.width, r.height * f}, 0, 0, 1, f, color, key,
+                     out);
             else
                 Quad(canvas, {r.x, r.y, r.width, r.height * f}, 0, 1 - f, 1, 1, color, key, out);
             return;
@@ -186,10 +190,18 @@ void UiDrawListBuilder::DrawFilled(const Canvas& canvas, const Rect& r, const Im
     // Angles in half turns, counter-clockwise from +x in canvas space (y up).
     float start = 0.5f;  // Top
     switch (image.fillOrigin) {
-        case Image::FillOrigin::Top: start = 0.5f; break;
-        case Image::FillOrigin::Right: start = 0; break;
-        case Image::FillOrigin::Bottom: start = 1.5f; break;
-        case Image::FillOrigin::Left: start = 1; break;
+        case Image::FillOrigin::Top:
+            start = 0.5f;
+            break;
+        case Image::FillOrigin::Right:
+            start = 0;
+            break;
+        case Image::FillOrigin::Bottom:
+            start = 1.5f;
+            break;
+        case Image::FillOrigin::Left:
+            start = 1;
+            break;
     }
     const float sweep = 2 * f * (image.fillClockwise ? -1.0f : 1.0f);
     // Uniform slices plus the directions of the rect's corners, so edges between samples never cut one.
@@ -199,7 +211,8 @@ void UiDrawListBuilder::DrawFilled(const Canvas& canvas, const Rect& r, const Im
     const Vector2 c = r.center();
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     for (int k = 0; k < 4; ++k) {
-        const float corner = std::atan2(k < 2 ? hh : -hh, (k == 0 || k == 3) ? hw : -hw) / std::numbers::pi_v<float>;
+        const float corner =
+            std::atan2(k < 2 ? hh : -hh, (k == 0 || k == 3) ? hw : -hw) / std::numbers::pi_v<float>;
         for (float turn = -4; turn <= 4; turn += 2) {
             const float t = (corner + turn - start) / sweep;
             if (t > 0 && t < 1) turns.push_back(t);
@@ -232,9 +245,10 @@ void UiDrawListBuilder::DrawList(const Item& item, UiDrawList& out) {
         if (row.width <= 0 || row.height <= 0) return;
         Quad(*item.canvas, row, 0, 0, 1, 1, i == d.value() ? listCurrentRowColor : listRowColor, {}, out);
         const Rect label{row.x + listTextPadding, row.y, row.width - 2 * listTextPadding, row.height};
-        DrawText(*item.canvas, label, d.options[static_cast<size_t>(i)], caption ? caption->font : "DejaVuSans",
-                 caption && caption->bold, caption ? caption->fontSize : static_cast<int>(row.height * 0.5f),
-                 TextAnchor::MiddleLeft, caption ? caption->color : listTextColor, out);
+        DrawText(*item.canvas, label, d.options[static_cast<size_t>(i)],
+                 caption ? caption->font : "DejaVuSans", caption && caption->bold,
+                 caption ? caption->fontSize : static_cast<int>(row.height * 0.5f), TextAnchor::MiddleLeft,
+                 caption ? caption->color : listTextColor, out);
     }
 }
 
@@ -246,8 +260,8 @@ void UiDrawListBuilder::DrawText(const Canvas& canvas, const Rect& rect, std::st
                                  Color color, UiDrawList& out) {
     if (text.empty()) return;
     FontAtlas& fonts = images->fonts;
-    const int pixelSize =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(1, fontSize)) * canvas.scaleFactor())));
+    const int pixelSize = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(std::max(1, fontSize)) * canvas.scaleFactor())));
     FontAtlas::Face* face = fonts.GetFace(font, bold, pixelSize);
     if (!face) return;
     const Vector2 tl = canvas.CanvasToScreen({rect.x, rect.yMax()});
@@ -299,8 +313,8 @@ void UiDrawListBuilder::DrawText(const Canvas& canvas, const Rect& rect, std::st
     lines.push_back({begin, cps.size()});
 
     // The block, then each line inside it.
-    const float blockHeight =
-        static_cast<float>(face->lineSkip) * static_cast<float>(lines.size() - 1) + static_cast<float>(face->height);
+    const float blockHeight = static_cast<float>(face->lineSkip) * static_cast<float>(lines.size() - 1) +
+                              static_cast<float>(face->height);
     const float boxHeight = br.y - tl.y;
     const int row = static_cast<int>(alignment) / 3, column = static_cast<int>(alignment) % 3;
     float top = tl.y + (row == 0 ? 0 : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight);

@@ -50,10 +50,10 @@ public:
     static constexpr int kRadialSlices = 36;  // fan triangles per full turn, 10 degrees each
 
     // Open dropdown lists.
-    Color listRowColor{0.96f, 0.96f, 0.96f, 1};         // a row's background
-    Color listCurrentRowColor{0.75f, 0.85f, 1.0f, 1};   // the row of the current value
-    Color listTextColor{0.1f, 0.1f, 0.1f, 1};           // labels when the dropdown has no caption
-    float listTextPadding = 10;                         // canvas units left of a row's label
+    Color listRowColor{0.96f, 0.96f, 0.96f, 1};        // a row's background
+    Color listCurrentRowColor{0.75f, 0.85f, 1.0f, 1};  // the row of the current value
+    Color listTextColor{0.1f, 0.1f, 0.1f, 1};          // labels when the dropdown has no caption
+    float listTextPadding = 10;                        // canvas units left of a row's label
 
     explicit UiDrawListBuilder(UiImages& imageSource) : images(&imageSource) {}
 
@@ -65,12 +65,12 @@ public:
 
 private:
     struct Item {
-        int order = 0;                // canvas sort order
-        long seq = 0;                 // depth-first position; later is on top
-        Canvas* canvas = nullptr;     // the root canvas: its units and scale
-        Graphic* graphic = nullptr;   // a widget's graphic, or
-        Dropdown* list = nullptr;     // an open dropdown's option list
-        Rect rect;                    // canvas units
+        int order = 0;               // canvas sort order
+        long seq = 0;                // depth-first position; later is on top
+        Canvas* canvas = nullptr;    // the root canvas: its units and scale
+        Graphic* graphic = nullptr;  // a widget's graphic, or
+        Dropdown* list = nullptr;    // an open dropdown's option list
+        Rect rect;                   // canvas units
     };
     class Walk;
 

@@ -57,7 +57,8 @@ private:
             if (&d->gameObject() == &go && !d->destroying()) open.emplace_back(d, order);
         visit(go, *frame, hasRect, order, seq);
         ++seq;
-        for (Transform* child : go.transform().GetChildren()) Node(child->gameObject(), *frame, order, false, visit);
+        for (Transform* child : go.transform().GetChildren())
+            Node(child->gameObject(), *frame, order, false, visit);
     }
 
     std::vector<std::pair<Dropdown*, int>> open;  // met in the canvas being walked, with their order

@@ -122,7 +122,15 @@ float Car::Acc() const {
     return AtLevel(GameData::carAcc, id, accLevel, "accLevel");
 }
 
-int Car::NextSpeedCoins() const { return NextPrice(GameData::upMaxSpeed, id, speedLevel); }
-int Car::NextBrakeCoins() const { return NextPrice(GameData::upBrake, id, brakeLevel); }
-int Car::NextFuelCoins() const { return NextPrice(GameData::upFuel, id, fuelLevel); }
-int Car::NextAccCoins() const { return NextPrice(GameData::upAcc, id, accLevel); }
+int Car::NextSpeedCoins() const {
+    return NextPrice(GameData::upMaxSpeed, id, speedLevel);
+}
+int Car::NextBrakeCoins() const {
+    return NextPrice(GameData::upBrake, id, brakeLevel);
+}
+int Car::NextFuelCoins() const {
+    return NextPrice(GameData::upFuel, id, fuelLevel);
+}
+int Car::NextAccCoins() const {
+    return NextPrice(GameData::upAcc, id, accLevel);
+}

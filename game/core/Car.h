@@ -18,10 +18,10 @@ public:
 
     explicit Car(int carId);
 
-    int id;                  // catalogue position; also the car model and the table row
-    std::string name;        // "CarOK" + id; also the key of the saved paint
-    bool locked = true;      // true while the player does not own the car
-    int speedLevel = 0;      // upgrade levels 0..4; the driving values index the tables with them
+    int id;              // catalogue position; also the car model and the table row
+    std::string name;    // "CarOK" + id; also the key of the saved paint
+    bool locked = true;  // true while the player does not own the car
+    int speedLevel = 0;  // upgrade levels 0..4; the driving values index the tables with them
     int brakeLevel = 0;
     int fuelLevel = 0;
     int accLevel = 0;

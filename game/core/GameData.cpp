@@ -42,13 +42,14 @@ static constexpr LevelRow car9Fuel{5.5f, 7.5f, 9.5f, 10, 15};
 static constexpr LevelRow car10Fuel{5.5f, 7.5f, 9.5f, 10, 16};
 
 const std::array<LevelRow, GameData::kCarCount> GameData::carSpeed{
-    car0MaxSpeed, car1MaxSpeed, car2MaxSpeed, car3MaxSpeed, car4MaxSpeed,  car5MaxSpeed,
+    car0MaxSpeed, car1MaxSpeed, car2MaxSpeed, car3MaxSpeed, car4MaxSpeed, car5MaxSpeed,
     car6MaxSpeed, car7MaxSpeed, car8MaxSpeed, car9MaxSpeed, car10MaxSpeed};
-const std::array<LevelRow, GameData::kCarCount> GameData::carBrake{
-    car0Brake, car1Brake, car2Brake, car3Brake, car4Brake, car5Brake,
-    car6Brake, car7Brake, car8Brake, car9Brake, car10Brake};
-const std::array<LevelRow, GameData::kCarCount> GameData::carFuel{
-    car0Fuel, car1Fuel, car2Fuel, car3Fuel, car4Fuel, car5Fuel, car6Fuel, car7Fuel, car8Fuel, car9Fuel, car10Fuel};
+const std::array<LevelRow, GameData::kCarCount> GameData::carBrake{car0Brake, car1Brake, car2Brake, car3Brake,
+                                                                   car4Brake, car5Brake, car6Brake, car7Brake,
+                                                                   car8Brake, car9Brake, car10Brake};
+const std::array<LevelRow, GameData::kCarCount> GameData::carFuel{car0Fuel, car1Fuel, car2Fuel, car3Fuel,
+                                                                  car4Fuel, car5Fuel, car6Fuel, car7Fuel,
+                                                                  car8Fuel, car9Fuel, car10Fuel};
 const std::array<LevelRow, GameData::kCarCount> GameData::carAcc = GameData::carFuel;
 
 // The four upgrade tables hold the same prices for every car.

@@ -7,7 +7,9 @@
 
 ResManager* ResManager::Instance = nullptr;
 
-ResManager::ResManager() { Instance = this; }
+ResManager::ResManager() {
+    Instance = this;
+}
 
 ResManager::~ResManager() {
     if (Instance == this) Instance = nullptr;

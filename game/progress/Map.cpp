@@ -2,7 +2,9 @@
 
 #include "game/progress/PrefsStore.h"
 
-Map::Map(int mapId) : id(mapId) { locked = PrefsStore::GetBool(Key(STR_MAPLOCKED, id), true); }
+Map::Map(int mapId) : id(mapId) {
+    locked = PrefsStore::GetBool(Key(STR_MAPLOCKED, id), true);
+}
 
 void Map::Locked(bool value) {
     locked = value;

@@ -12,8 +12,8 @@ public:
 
     explicit Map(int mapId);
 
-    int id;             // 0..2; also names the race scene "Play" + id
-    int price = 5000;   // coins to unlock
+    int id;            // 0..2; also names the race scene "Play" + id
+    int price = 5000;  // coins to unlock
     bool locked = true;
     Type type = Type::One;
 

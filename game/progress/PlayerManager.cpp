@@ -75,11 +75,19 @@ void PlayerManager::SetScore(int mode, int& field, int value) {
     field = PrefsStore::RaiseInt(Key(Player::STR_TYPESCORE, mode), value, 0);
 }
 
-void PlayerManager::Score0(int value) { SetScore(0, player.score0, value); }
-void PlayerManager::Score1(int value) { SetScore(1, player.score1, value); }
-void PlayerManager::Score2(int value) { SetScore(2, player.score2, value); }
+void PlayerManager::Score0(int value) {
+    SetScore(0, player.score0, value);
+}
+void PlayerManager::Score1(int value) {
+    SetScore(1, player.score1, value);
+}
+void PlayerManager::Score2(int value) {
+    SetScore(2, player.score2, value);
+}
 
-int PlayerManager::MaxScore() const { return std::max({player.score0, player.score1, player.score2}); }
+int PlayerManager::MaxScore() const {
+    return std::max({player.score0, player.score1, player.score2});
+}
 
 void PlayerManager::RemoveAds(bool value) {
     player.removeAds = value;

@@ -4,17 +4,27 @@
 
 using engine::PlayerPrefs;
 
-int PrefsStore::GetInt(std::string_view key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); }
-void PrefsStore::SetInt(std::string_view key, int value) { PlayerPrefs::SetInt(key, value); }
-float PrefsStore::GetFloat(std::string_view key, float defaultValue) { return PlayerPrefs::GetFloat(key, defaultValue); }
-void PrefsStore::SetFloat(std::string_view key, float value) { PlayerPrefs::SetFloat(key, value); }
+int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    return PlayerPrefs::GetInt(key, defaultValue);
+}
+void PrefsStore::SetInt(std::string_view key, int value) {
+    PlayerPrefs::SetInt(key, value);
+}
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
+    return PlayerPrefs::GetFloat(key, defaultValue);
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    PlayerPrefs::SetFloat(key, value);
+}
 
 bool PrefsStore::GetBool(std::string_view key, bool defaultValue) {
     if (!PlayerPrefs::HasKey(key)) return defaultValue;
     return PlayerPrefs::GetString(key, "") == "true";
 }
 
-void PrefsStore::SetBool(std::string_view key, bool value) { PlayerPrefs::SetString(key, value ? "true" : "false"); }
+void PrefsStore::SetBool(std::string_view key, bool value) {
+    PlayerPrefs::SetString(key, value ? "true" : "false");
+}
 
 engine::Color PrefsStore::GetColor(std::string_view key, const engine::Color& co) {
     std::string k(key);
@@ -30,7 +40,9 @@ void PrefsStore::SetColor(std::string_view key, const engine::Color& co) {
     PlayerPrefs::SetFloat(k + STR_COLOR_A, co.a);
 }
 
-void PrefsStore::Flush() { PlayerPrefs::Save(); }
+void PrefsStore::Flush() {
+    PlayerPrefs::Save();
+}
 
 int PrefsStore::AddInt(std::string_view key, int delta, int ifMissing) {
     return PlayerPrefs::AddInt(key, delta, ifMissing);

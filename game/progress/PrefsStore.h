@@ -49,4 +49,6 @@ public:
 };
 
 // "text" + n: the text followed by the number in decimal, the way every numbered key is formed.
-inline std::string Key(std::string_view text, int n) { return std::string(text) + std::to_string(n); }
+inline std::string Key(std::string_view text, int n) {
+    return std::string(text) + std::to_string(n);
+}

@@ -2,7 +2,9 @@
 
 SetManager* SetManager::Instance = nullptr;
 
-SetManager::SetManager() { Instance = this; }
+SetManager::SetManager() {
+    Instance = this;
+}
 
 SetManager::~SetManager() {
     if (Instance == this) Instance = nullptr;

@@ -1,11 +1,11 @@
 #include "game/ui/MessageWindow.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/GameObject.h"
 
 MessageWindow* MessageWindow::Instance = nullptr;
 static engine::StaticReset resetMessageWindow([] { MessageWindow::Instance = nullptr; });

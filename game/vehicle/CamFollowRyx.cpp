@@ -26,12 +26,14 @@ engine::Routine CamFollowRyx::FindPlayer() {
     engine::Transform* body = car->transform().Find("Body");
     target = body ? body->Find("FollowPos") : nullptr;
     if (!carRigidBody || !target)
-        engine::Log::Warning("camera", "CamFollowRyx: the Player car lacks a rigid body or Body/FollowPos; idle");
+        engine::Log::Warning("camera",
+                             "CamFollowRyx: the Player car lacks a rigid body or Body/FollowPos; idle");
 }
 
 void CamFollowRyx::FollowFieldOfView(float dt) {
     if (!currentCamera) return;
-    float fov = engine::Mathf::Lerp(currentCamera->fieldOfView, minFov + std::fabs(speed / 5), dt * speedDamp);
+    float fov =
+        engine::Mathf::Lerp(currentCamera->fieldOfView, minFov + std::fabs(speed / 5), dt * speedDamp);
     currentCamera->fieldOfView = engine::Mathf::Clamp(fov, minFov, maxFov);
 }
 

@@ -27,9 +27,9 @@
 
 class DesktopControls : public engine::Behaviour {
 public:
-    static constexpr float kTiltAtFullG = 0.1f;    // g of sideways tilt made by a full stick or key
-    static constexpr float kTriggerHeld = 0.5f;    // trigger travel, 0..1, that counts as a press
-    static constexpr float kStickAsArrow = 0.5f;   // stick travel, 0..1, that counts as an arrow held
+    static constexpr float kTiltAtFullG = 0.1f;   // g of sideways tilt made by a full stick or key
+    static constexpr float kTriggerHeld = 0.5f;   // trigger travel, 0..1, that counts as a press
+    static constexpr float kStickAsArrow = 0.5f;  // stick travel, 0..1, that counts as an arrow held
 
     // Which controls the keyboard or a controller holds now.
     struct Holds {

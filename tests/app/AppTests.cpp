@@ -41,9 +41,8 @@ std::string ReadFile(const fs::path& p) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cardrive-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("cardrive-app-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -149,7 +148,8 @@ TEST_F(AppTest, AHeadlessRunOpensTheChosenMap) {
 }
 
 TEST_F(AppTest, WithoutADisplaySaysHowToRunHeadless) {
-    ProcessRun r = Cardrive("--data-dir '" + (dir / "data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    ProcessRun r =
+        Cardrive("--data-dir '" + (dir / "data").string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("cardrive --headless"), std::string::npos) << r.err;
@@ -253,8 +253,8 @@ TEST_F(AppTest, AScreenshotRunStoppedBeforeItsPictureSaysNoPictureWasSaved) {
 }
 
 TEST_F(AppTest, BadCommandLinesAreRefusedWithUsage) {
-    for (const char* args : {"--frames", "--headless --frames 0", "--headless --frames 3x", "--bogus",
-                             "--data-dir"}) {
+    for (const char* args :
+         {"--frames", "--headless --frames 0", "--headless --frames 3x", "--bogus", "--data-dir"}) {
         ProcessRun r = Cardrive(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.err.find("usage: cardrive"), std::string::npos) << args;

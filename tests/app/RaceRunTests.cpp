@@ -54,8 +54,10 @@ Options Race(int map, int mode, float seconds, std::uint32_t seed) {
 
 TEST(RaceRunTest, TheSameSeedGivesTheSameRaceStepByStep) {
     std::vector<StepState> first, second;
-    RaceResult a = RunHeadlessRace(Race(1, 1, 40, 7), [&](engine::Engine& e) { first.push_back(StepState::Of(e)); });
-    RaceResult b = RunHeadlessRace(Race(1, 1, 40, 7), [&](engine::Engine& e) { second.push_back(StepState::Of(e)); });
+    RaceResult a =
+        RunHeadlessRace(Race(1, 1, 40, 7), [&](engine::Engine& e) { first.push_back(StepState::Of(e)); });
+    RaceResult b =
+        RunHeadlessRace(Race(1, 1, 40, 7), [&](engine::Engine& e) { second.push_back(StepState::Of(e)); });
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_TRUE(first[i] == second[i]) << "runs part at step " << i;
     a.wallMs = b.wallMs = 0;

@@ -37,7 +37,8 @@ protected:
         std::string error;
         window = engine::Window::Open(options, error);
         ASSERT_TRUE(window) << error;
-        process = std::make_unique<GameProcess>(ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());
+        process = std::make_unique<GameProcess>(
+            ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());
         engine = &process->engine();
         render = process->render();
         ASSERT_TRUE(engine->LoadSceneNow(0));
@@ -88,8 +89,10 @@ TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {
     engine::Vector2 at;
     ASSERT_TRUE(engine::UiDriver::CentreOf("txtCurrentSpeed", at));
     int ink = 0;
-    for (int y = std::max(0, static_cast<int>(at.y) - 20); y < std::min(p.height, static_cast<int>(at.y) + 20); ++y)
-        for (int x = std::max(0, static_cast<int>(at.x) - 40); x < std::min(p.width, static_cast<int>(at.x) + 40); ++x) {
+    for (int y = std::max(0, static_cast<int>(at.y) - 20);
+         y < std::min(p.height, static_cast<int>(at.y) + 20); ++y)
+        for (int x = std::max(0, static_cast<int>(at.x) - 40);
+             x < std::min(p.width, static_cast<int>(at.x) + 40); ++x) {
             const Rgb c = p.At(x, y);
             ink += std::min({c.r, c.g, c.b}) > 200;
         }
@@ -98,7 +101,8 @@ TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {
 
 // Saves the window's picture when CARDRIVE_SHOTS is set (a folder), for looking at the screens.
 void MaybeSave(engine::Window& window, const char* name) {
-    if (const char* dir = std::getenv("CARDRIVE_SHOTS")) window.SavePng(std::string(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("CARDRIVE_SHOTS"))
+        window.SavePng(std::string(dir) + "/" + name + ".png");
 }
 
 TEST_F(RaceRenderTest, PauseAndResultsScreensDrawOverTheRace) {

@@ -71,9 +71,9 @@ TEST_F(CatalogueTest, DrivingValuesAndPricesFollowTheLevels) {
         float speed, brake, fuel;
         int nextPrice;
     };
-    for (const Case& c : {Case{0, 0, 121, 15, 2.5f, 100}, Case{0, 3, 135, 21, 8, 500}, Case{0, 4, 140, 25, 9, 0},
-                          Case{2, 1, 158, 10, 6, 2500}, Case{4, 2, 185, 14, 9, 30}, Case{10, 4, 270, 20, 16, 0},
-                          Case{3, 2, 180, 13.5f, 8.5f, 5000}}) {
+    for (const Case& c : {Case{0, 0, 121, 15, 2.5f, 100}, Case{0, 3, 135, 21, 8, 500},
+                          Case{0, 4, 140, 25, 9, 0}, Case{2, 1, 158, 10, 6, 2500}, Case{4, 2, 185, 14, 9, 30},
+                          Case{10, 4, 270, 20, 16, 0}, Case{3, 2, 180, 13.5f, 8.5f, 5000}}) {
         Car& car = CarAt(c.id);
         car.SpeedLevel(c.level);
         car.BrakeLevel(c.level);
@@ -83,7 +83,8 @@ TEST_F(CatalogueTest, DrivingValuesAndPricesFollowTheLevels) {
         EXPECT_FLOAT_EQ(car.Brake(), c.brake) << c.id << '/' << c.level;
         EXPECT_FLOAT_EQ(car.Fuel(), c.fuel) << c.id << '/' << c.level;
         EXPECT_FLOAT_EQ(car.Acc(), c.fuel) << c.id << '/' << c.level;
-        for (int price : {car.NextSpeedCoins(), car.NextBrakeCoins(), car.NextFuelCoins(), car.NextAccCoins()})
+        for (int price :
+             {car.NextSpeedCoins(), car.NextBrakeCoins(), car.NextFuelCoins(), car.NextAccCoins()})
             EXPECT_EQ(price, c.nextPrice) << c.id << '/' << c.level;
     }
 }

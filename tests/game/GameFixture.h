@@ -27,9 +27,7 @@ protected:
     }
 
     // Runs the start scene as the game does at launch.
-    void StartGame() {
-        ASSERT_TRUE(engine->LoadSceneNow(0));
-    }
+    void StartGame() { ASSERT_TRUE(engine->LoadSceneNow(0)); }
 
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) engine->Frame(dt);

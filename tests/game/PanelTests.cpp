@@ -120,9 +120,10 @@ TEST_F(PanelTest, TheOtherFormsBindButtonsObjectsAndBooleans) {
         target = engine::GameObject::Create("target");
     }
     std::vector<std::string> got;
-    TestPanel::RegisterBtn(btn, RegisterButton([&](engine::Button* b) { got.push_back(b->gameObject().name); }));
-    TestPanel::RegisterBtn(btn, RegisterObj([&](engine::GameObject* go) { got.push_back(go ? go->name : "null"); }),
-                           target);
+    TestPanel::RegisterBtn(btn,
+                           RegisterButton([&](engine::Button* b) { got.push_back(b->gameObject().name); }));
+    TestPanel::RegisterBtn(
+        btn, RegisterObj([&](engine::GameObject* go) { got.push_back(go ? go->name : "null"); }), target);
     TestPanel::RegisterBtn(btn, RegisterBool([&](bool b) { got.push_back(b ? "true" : "false"); }), true);
     ASSERT_TRUE(UiDriver::Click("btnX"));
     EXPECT_EQ(got, (std::vector<std::string>{"btnX", "target", "true"}));

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "content/Scenes.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "content/Scenes.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/RaceChoice.h"

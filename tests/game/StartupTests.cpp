@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "content/Scenes.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "content/Scenes.h"
 #include "game/core/CarManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameMgr.h"
@@ -131,9 +131,8 @@ TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {
 }
 
 TEST_F(StartupTest, LoadLevelUnDestroyKeepsTheFirstAndDestroysCopies) {
-    engine::SceneManager::Register("Keep", [] {
-        engine::GameObject::Create("Keeper")->AddComponent<LoadLevelUnDestroy>();
-    });
+    engine::SceneManager::Register(
+        "Keep", [] { engine::GameObject::Create("Keeper")->AddComponent<LoadLevelUnDestroy>(); });
     engine->LoadSceneNow("Keep");
     engine::GameObject* first = LoadLevelUnDestroy::Instance;
     ASSERT_NE(first, nullptr);

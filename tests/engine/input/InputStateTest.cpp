@@ -23,7 +23,7 @@ TEST(InputState, KeyEdgesLastOneFrame) {
         bool held, down, up;
     } cases[] = {
         {{true}, true, true, false},
-        {{true, true}, true, true, false},  // a repeat is not a second press
+        {{true, true}, true, true, false},   // a repeat is not a second press
         {{true, false}, false, true, true},  // a tap inside one frame
         {{false}, false, false, false},      // an up never seen down
     };

@@ -13,7 +13,8 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverTouchOthersStillDo) {
     EXPECT_FALSE(world->GetIgnoreLayerCollision(1, 2));
 
     GameObject* volume = Box("volume", {.position = {0, 0, 0}, .halfExtents = {2, 2, 2}, .trigger = true});
-    GameObject* sameLayer = Box("sameLayer", {.position = {0.5f, 0, 0}, .body = Body::Kinematic, .trigger = true});
+    GameObject* sameLayer =
+        Box("sameLayer", {.position = {0.5f, 0, 0}, .body = Body::Kinematic, .trigger = true});
     GameObject* otherLayer = Box("otherLayer", {.position = {-0.5f, 0, 0}, .body = Body::Kinematic});
     volume->layer = 1;
     sameLayer->layer = 1;

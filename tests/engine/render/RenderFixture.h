@@ -59,7 +59,8 @@ protected:
     }
 
     // A camera at `position` looking along `forward` (game frame).
-    engine::Camera* AddCamera(const std::string& name, const engine::Vector3& position, const engine::Vector3& forward) {
+    engine::Camera* AddCamera(const std::string& name, const engine::Vector3& position,
+                              const engine::Vector3& forward) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform().localPosition = position;
         go->transform().localRotation = engine::Quaternion::LookRotation(forward);
@@ -70,8 +71,9 @@ protected:
     }
 
     // A box drawn with `shader` in `color` at `position`.
-    engine::MeshRenderer* AddBox(const std::string& name, const engine::Vector3& position, const engine::Vector3& size,
-                                 const std::string& shader, const engine::Color& color) {
+    engine::MeshRenderer* AddBox(const std::string& name, const engine::Vector3& position,
+                                 const engine::Vector3& size, const std::string& shader,
+                                 const engine::Color& color) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform().localPosition = position;
         auto* renderer = go->AddComponent<engine::MeshRenderer>();

@@ -1,8 +1,8 @@
 // GPU resources: meshes upload once per version and free their buffers when nobody holds them;
 // the window's size, full screen and screenshots; the matrix the renderer places objects with.
 
-#include <png.h>
 #include <SDL.h>
+#include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <cstdio>

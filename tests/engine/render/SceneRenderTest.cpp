@@ -134,7 +134,7 @@ TEST_F(SceneRenderTest, TheMirrorShowsWhatIsBehindMirroredOnlyWhileItsCameraIsAc
     EXPECT_TRUE(Near(p.At(160, 24), {0, 0, 255}, 2));
     EXPECT_TRUE(Near(p.At(172, 24), {255, 255, 0}, 2));  // behind on the right shows on the right
     EXPECT_TRUE(Near(p.At(148, 24), kSky, 2));
-    EXPECT_TRUE(Near(p.At(94, 24), {20, 20, 23}, 2));    // the mirror's frame
+    EXPECT_TRUE(Near(p.At(94, 24), {20, 20, 23}, 2));  // the mirror's frame
 
     back->gameObject().SetActive(false);
     p = Draw();

@@ -22,7 +22,8 @@ public:
     std::map<std::string, engine::UiImage> images;
 };
 
-void Rect(engine::UiDrawList& list, float x0, float y0, float x1, float y1, const Color& c, const std::string& key = {}) {
+void Rect(engine::UiDrawList& list, float x0, float y0, float x1, float y1, const Color& c,
+          const std::string& key = {}) {
     list.AddQuad({x0, y0, 0, 0, c}, {x1, y0, 1, 0, c}, {x1, y1, 1, 1, c}, {x0, y1, 0, 1, c}, key);
 }
 
@@ -85,7 +86,8 @@ TEST_F(UiRenderTest, ImagesAreSampledByKeyAndReuploadedWhenTheirVersionChanges) 
 
 TEST_F(UiRenderTest, ImmediateLayersDrawOverTheWidgetsInOrderAndCanBeRemoved) {
     fill = [](engine::UiDrawList& list) { Rect(list, 0, 0, 100, 100, Color::red()); };
-    const int green = render->AddImmediateLayer([](engine::UiDrawList& list) { Rect(list, 0, 0, 50, 50, Color::green()); });
+    const int green =
+        render->AddImmediateLayer([](engine::UiDrawList& list) { Rect(list, 0, 0, 50, 50, Color::green()); });
     render->AddImmediateLayer([](engine::UiDrawList& list) { Rect(list, 0, 0, 25, 25, Color::blue()); });
     Picture p = Draw();
     EXPECT_TRUE(Near(p.At(10, 10), {0, 0, 255}, 0));

@@ -15,17 +15,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ScratchDir;
+using testsupport::LogCapture;
 
 constexpr int kTop = std::numeric_limits<int>::max();
 constexpr const char* kKey = "STR_COINS";

@@ -22,11 +22,11 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/FaultVfs.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/OtherUser.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
 #include "tests/engine/storage/StoreFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -38,7 +38,6 @@ using storage_test::Foreign;
 using storage_test::HandOver;
 using storage_test::InChild;
 using storage_test::KeptAside;
-using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ScratchDir;
 using storage_test::Snapshot;
@@ -47,6 +46,7 @@ using storage_test::WithSuffix;
 using storage_test::WriteBytes;
 using storage_test::WriteRealStore;
 using ::testing::HasSubstr;
+using testsupport::LogCapture;
 
 // Writes here fail on purpose; they need not wait the game's two seconds first.
 constexpr int kShortWaitMs = 50;

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/OtherUser.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
 #include "tests/engine/storage/StoreFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using storage_test::ExpectKeeps;
 using storage_test::KeptAside;
-using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ReadBytes;
 using storage_test::ScratchDir;
@@ -38,6 +37,7 @@ using storage_test::WithSuffix;
 using storage_test::WriteBytes;
 using storage_test::WriteRealStore;
 using ::testing::HasSubstr;
+using testsupport::LogCapture;
 
 std::string Garbage(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);

@@ -18,18 +18,18 @@
 #include <variant>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::LogCapture;
 using storage_test::RawDatabase;
 using storage_test::ScratchDir;
 using ::testing::HasSubstr;
+using testsupport::LogCapture;
 
 using Stored = std::variant<int, float, std::string>;
 

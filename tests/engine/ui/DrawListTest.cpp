@@ -207,9 +207,7 @@ TEST_F(DrawListTest, RadialFillIsAFanSweptFromTheOrigin) {
     const Case cases[] = {
         {0.25f, true, 0.25f, 1},    // top to right: the upper-right quarter
         {0.25f, false, 0.25f, -1},  // top to left: the upper-left quarter
-        {0.5f, true, 0.5f, 1},
-        {1, true, 1, 0},
-        {0, true, 0, 0},
+        {0.5f, true, 0.5f, 1},     {1, true, 1, 0}, {0, true, 0, 0},
     };
     // Window pixels x 100..300, y 520..620, centre (200, 570).
     auto* image = Widget("Dial", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}})->AddComponent<Image>();
@@ -256,10 +254,19 @@ TEST_F(DrawListTest, HiddenWidgetsDrawNothing) {
     const Case cases[] = {
         {"inactive", [](GameObject*, GameObject* c) { c->SetActive(false); }},
         {"inactive parent", [](GameObject* p, GameObject*) { p->SetActive(false); }},
-        {"zero scale", [](GameObject*, GameObject* c) { c->transform().localScale = {0, 0, 1}; }},
-        {"zero parent scale", [](GameObject* p, GameObject*) { p->transform().localScale = {1, 0, 1}; }},
+        {"zero scale",
+         [](GameObject*, GameObject* c) {
+             c->transform().localScale = {0, 0, 1};
+         }},
+        {"zero parent scale",
+         [](GameObject* p, GameObject*) {
+             p->transform().localScale = {1, 0, 1};
+         }},
         {"disabled", [](GameObject*, GameObject* c) { c->GetComponent<Image>()->enabled = false; }},
-        {"zero size", [](GameObject*, GameObject* c) { c->GetComponent<RectTransform>()->sizeDelta = {0, 40}; }},
+        {"zero size",
+         [](GameObject*, GameObject* c) {
+             c->GetComponent<RectTransform>()->sizeDelta = {0, 40};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,8 +345,8 @@ TEST_F(DrawListTest, AlignmentMovesTheGlyphBlock) {
         int row;     // 0 upper, 1 middle, 2 lower
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
     };
     // The rect spans window x 100..700, y 320..520.
     Text* t = Label("Hello", {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {600, 200}});
@@ -351,12 +358,24 @@ TEST_F(DrawListTest, AlignmentMovesTheGlyphBlock) {
         ASSERT_EQ(glyphs.size(), 5u);
         const Box b = Bounds(glyphs);
         const float centreX = (b.x0 + b.x1) / 2, centreY = (b.y0 + b.y1) / 2;
-        if (c.column == 0) { EXPECT_NEAR(b.x0, 100, 4); }
-        if (c.column == 1) { EXPECT_NEAR(centreX, 400, 4); }
-        if (c.column == 2) { EXPECT_NEAR(b.x1, 700, 4); }
-        if (c.row == 0) { EXPECT_NEAR(b.y0, 320, 8); }
-        if (c.row == 1) { EXPECT_NEAR(centreY, 420, 8); }
-        if (c.row == 2) { EXPECT_NEAR(b.y1, 520, 8); }
+        if (c.column == 0) {
+            EXPECT_NEAR(b.x0, 100, 4);
+        }
+        if (c.column == 1) {
+            EXPECT_NEAR(centreX, 400, 4);
+        }
+        if (c.column == 2) {
+            EXPECT_NEAR(b.x1, 700, 4);
+        }
+        if (c.row == 0) {
+            EXPECT_NEAR(b.y0, 320, 8);
+        }
+        if (c.row == 1) {
+            EXPECT_NEAR(centreY, 420, 8);
+        }
+        if (c.row == 2) {
+            EXPECT_NEAR(b.y1, 520, 8);
+        }
     }
 }
 
@@ -422,10 +441,10 @@ TEST(Utf8Test, DecodesValidTextAndReplacesEveryBadSequence) {
         {"\xc3\xa9\xe2\x9c\x93\xf0\x9f\x98\x80", U"\u00e9\u2713\U0001F600"},
         {"\xff", {bad}},
         {"A\xc3(", {U'A', bad, U'('}},
-        {"\xe2\x82", {bad, bad}},                      // cut short
-        {"\xc0\xaf", {bad, bad}},                      // overlong '/'
-        {"\xed\xa0\x80", {bad, bad, bad}},             // a surrogate
-        {"\xf4\x90\x80\x80", {bad, bad, bad, bad}},    // above U+10FFFF
+        {"\xe2\x82", {bad, bad}},                    // cut short
+        {"\xc0\xaf", {bad, bad}},                    // overlong '/'
+        {"\xed\xa0\x80", {bad, bad, bad}},           // a surrogate
+        {"\xf4\x90\x80\x80", {bad, bad, bad, bad}},  // above U+10FFFF
         {std::string("a\0b", 3), {U'a', 0, U'b'}},
     };
     for (const Case& c : cases) {
@@ -435,7 +454,10 @@ TEST(Utf8Test, DecodesValidTextAndReplacesEveryBadSequence) {
 }
 
 TEST_F(DrawListTest, InvalidUtf8DrawsReplacementGlyphs) {
-    Text* t = Label("A\xff" "B", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 100}});
+    Text* t = Label(
+        "A\xff"
+        "B",
+        {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 100}});
     Build();
     EXPECT_EQ(Glyphs().size(), 3u);
     // Random bytes, many times: never a crash, never more glyphs than bytes.

@@ -46,7 +46,8 @@ std::vector<Triangle> WorldTriangles(const GameObject& root) {
         const auto& v = r->mesh->vertices;
         const auto& ix = r->mesh->indices;
         for (size_t i = 0; i + 2 < ix.size(); i += 3)
-            out.push_back({t.TransformPoint(v[ix[i]]), t.TransformPoint(v[ix[i + 1]]), t.TransformPoint(v[ix[i + 2]]), &t});
+            out.push_back({t.TransformPoint(v[ix[i]]), t.TransformPoint(v[ix[i + 1]]),
+                           t.TransformPoint(v[ix[i + 2]]), &t});
     }
     return out;
 }
@@ -66,8 +67,8 @@ float Hit(const Vector3& origin, const Vector3& dir, const Triangle& tri) {
 }
 
 // The nearest part a ray from the eye meets between the near plane and `maxDistance`, or null.
-const Transform* FirstHit(const std::vector<Triangle>& tris, const Vector3& eye, const Vector3& dir, float near,
-                          float maxDistance, const Transform* ignore = nullptr) {
+const Transform* FirstHit(const std::vector<Triangle>& tris, const Vector3& eye, const Vector3& dir,
+                          float near, float maxDistance, const Transform* ignore = nullptr) {
     const Transform* best = nullptr;
     float bestT = maxDistance;
     for (const Triangle& tri : tris) {
@@ -103,7 +104,8 @@ TEST_F(CarModelTest, EveryCarKeepsThePartsTheRaceDrivesAndItsBudget) {
             {"Body/SteeringWheel", control->steeringWheel},
             {"Body/SpeedPointer", control->speedPointer},
             {"Body/GearPointer", control->gearPointer},
-            {moto ? "CameraTransform/CameraHolder1/CameraFollow1" : "CameraHolder1/CameraFollow1", control->cameraFollow1},
+            {moto ? "CameraTransform/CameraHolder1/CameraFollow1" : "CameraHolder1/CameraFollow1",
+             control->cameraFollow1},
             {"CameraFollow2", control->cameraFollow2},
             {"Body/CameraFollow3", control->cameraFollow3},
             {"CameraContiner", control->cameraContnier},
@@ -115,10 +117,12 @@ TEST_F(CarModelTest, EveryCarKeepsThePartsTheRaceDrivesAndItsBudget) {
             ASSERT_NE(root.Find(path), nullptr);
             EXPECT_EQ(root.Find(path), field);
         }
-        for (const char* path : {"Body/Light", "Light", "Sensors/Front/FrontVolume", "NearMiss", "SideL", "SideR"})
+        for (const char* path :
+             {"Body/Light", "Light", "Sensors/Front/FrontVolume", "NearMiss", "SideL", "SideR"})
             EXPECT_NE(root.Find(path), nullptr) << path;
         ASSERT_NE(root.Find("CameraContiner/MainCamera"), nullptr);
-        EXPECT_NE(root.Find("CameraContiner/MainCamera")->gameObject().GetComponent<engine::Camera>(), nullptr);
+        EXPECT_NE(root.Find("CameraContiner/MainCamera")->gameObject().GetComponent<engine::Camera>(),
+                  nullptr);
         EXPECT_NE(root.Find("BackCamera")->gameObject().GetComponent<engine::Camera>(), nullptr);
         ASSERT_EQ(control->wheelMesh.size(), moto ? 2u : 4u);
         for (Transform* wheel : control->wheelMesh) {
@@ -156,14 +160,15 @@ TEST_F(CarModelTest, TheDriversSeatSeesTheWheelTheNeedlesAndTheRoadAhead) {
             const Vector3 to = needle->position() - eye;
             const Transform* blocker =
                 FirstHit(tris, eye, to.normalized(), camera->nearClipPlane, to.magnitude() - 0.002f, needle);
-            EXPECT_EQ(blocker, nullptr) << needle->gameObject().name << " behind "
-                                        << (blocker ? blocker->gameObject().name : "");
+            EXPECT_EQ(blocker, nullptr)
+                << needle->gameObject().name << " behind " << (blocker ? blocker->gameObject().name : "");
         }
         // Ahead to the horizon, a little aside and a little up: the road, never the car's own body (the
         // dashboard and bonnet below the horizon are meant to be seen).
         for (float yaw : {-20.0f, 0.0f, 20.0f})
             for (float pitch : {0.0f, 5.0f, 10.0f}) {
-                const Vector3 dir = mount.rotation() * engine::Quaternion::Euler(-pitch, yaw, 0) * Vector3::forward();
+                const Vector3 dir =
+                    mount.rotation() * engine::Quaternion::Euler(-pitch, yaw, 0) * Vector3::forward();
                 const Transform* blocker = FirstHit(tris, eye, dir, camera->nearClipPlane, 50);
                 EXPECT_EQ(blocker, nullptr) << "yaw " << yaw << " pitch " << pitch << " meets "
                                             << (blocker ? blocker->gameObject().name : "");
@@ -179,7 +184,8 @@ TEST_F(CarModelTest, TrafficAndPoliceKeepTheirPartsAndBudget) {
     for (const auto& t : traffic) {
         SCOPED_TRACE(t->name);
         GameObject* ai = Make(*t);
-        for (const char* path : {"Body", "Body/LightRed", "Body/LightYellow", "FrontTrigger", "BackTrigger", "SpeedTrigger"})
+        for (const char* path :
+             {"Body", "Body/LightRed", "Body/LightYellow", "FrontTrigger", "BackTrigger", "SpeedTrigger"})
             EXPECT_NE(ai->transform().Find(path), nullptr) << path;
         EXPECT_LT(Triangles(*ai), kTrafficBudget);
         engine::Destroy(ai);

@@ -7,10 +7,10 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
-#include "engine/ui/EventSystem.h"
 #include "game/vehicle/EventButtonOnPress.h"
 #include "game/vehicle/InputRotate.h"
 #include "game/vehicle/SteeringWheel.h"

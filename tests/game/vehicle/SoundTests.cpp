@@ -14,9 +14,7 @@ namespace {
 
 class SoundTest : public WorldFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-    }
+    void SetUp() override { WorldFixture::SetUp(); }
 
     SoundManager* MakeSound() {
         engine::BuildScope scope;

@@ -21,22 +21,15 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/ProcessRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::CountLines;
+using testsupport::ProcessRun;
+using testsupport::ReadFile;
 
 class AppTest : public ::testing::Test {
 protected:
@@ -81,12 +74,6 @@ protected:
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
-    }
-
-    static int CountLines(const std::string& text, const std::string& needle) {
-        int n = 0;
-        for (const std::string& line : Lines(text)) n += line.find(needle) != std::string::npos;
-        return n;
     }
 
     static constexpr int kRunLimitSeconds = 240;

@@ -30,6 +30,7 @@
 #include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/ScratchDir.h"
 #include "tests/engine/storage/StoreFiles.h"
+#include "tests/support/ProcessRun.h"
 
 namespace {
 
@@ -38,24 +39,11 @@ using engine::KeyValueStore;
 using engine::storage_test::RawDatabase;
 using engine::storage_test::ScratchDir;
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-int CountLines(const std::string& text, const std::string& needle) {
-    int n = 0;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) n += line.find(needle) != std::string::npos;
-    return n;
-}
+using testsupport::CountLines;
+using testsupport::ProcessRun;
+using testsupport::Quoted;
+using testsupport::ReadFile;
+using testsupport::RunShell;
 
 // The race line without its wall time, the one field that differs between equal runs.
 std::string WithoutWallTime(const std::string& json) {
@@ -69,24 +57,9 @@ int CoinsOf(const std::string& json) {
     return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + 8);
 }
 
-std::string Quote(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 // An autopilot race on the saved game in `data`; the first map's one-way run crashes with a payout.
 std::string RaceCommand(const fs::path& data, const std::string& extra = "") {
-    return "'" CARDRIVE_BIN "' --headless --autopilot --data-dir " + Quote(data) + " " + extra;
-}
-
-ProcessRun Shell(const std::string& command, const fs::path& scratch) {
-    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    const std::string line = command + " >" + Quote(out) + " 2>" + Quote(err);
-    const int status = std::system(line.c_str());
-    ProcessRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
+    return "'" CARDRIVE_BIN "' --headless --autopilot --data-dir " + Quoted(data) + " " + extra;
 }
 
 void Store(const fs::path& data, const std::vector<std::pair<const char*, int>>& values) {
@@ -105,8 +78,8 @@ TEST(StoredDataRunTest, CarLevelsOutOfRangeRaceAsTheTopLevel) {
     Store(wild,
           {{"INT_SPEEDLEVEL0", 99}, {"INT_BRAKELEVEL0", 99}, {"INT_FUELLEVEL0", 99}, {"INT_ACCLEVEL0", 99}});
     Store(top, {{"INT_SPEEDLEVEL0", 4}, {"INT_BRAKELEVEL0", 4}, {"INT_FUELLEVEL0", 4}, {"INT_ACCLEVEL0", 4}});
-    const ProcessRun a = Shell(RaceCommand(wild), dir.path());
-    const ProcessRun b = Shell(RaceCommand(top), dir.path());
+    const ProcessRun a = RunShell(RaceCommand(wild), dir.path());
+    const ProcessRun b = RunShell(RaceCommand(top), dir.path());
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     EXPECT_EQ(WithoutWallTime(a.out), WithoutWallTime(b.out));
@@ -120,7 +93,7 @@ TEST(StoredDataRunTest, AWalletAtTheTopStaysThereAfterAPaidRun) {
     const fs::path data = dir.path() / "data";
     constexpr int kTop = std::numeric_limits<int>::max();
     Store(data, {{"STR_COINS", kTop}});
-    const ProcessRun r = Shell(RaceCommand(data), dir.path());
+    const ProcessRun r = RunShell(RaceCommand(data), dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_GT(CoinsOf(r.out), 0) << r.out;
     EXPECT_EQ(Stored(data, "STR_COINS"), kTop);
@@ -130,7 +103,7 @@ TEST(StoredDataRunTest, AWalletAtTheTopStaysThereAfterAPaidRun) {
 TEST(StoredDataRunTest, GamesRunningAtOnceOnOneFolderAreAllPaid) {
     ScratchDir dir;
     const fs::path data = dir.path() / "data";
-    const ProcessRun first = Shell(RaceCommand(data), dir.path());
+    const ProcessRun first = RunShell(RaceCommand(data), dir.path());
     ASSERT_EQ(first.exitCode, 0) << first.err;
     int expected = 1000 + CoinsOf(first.out);
     ASSERT_EQ(Stored(data, "STR_COINS"), expected);
@@ -140,10 +113,10 @@ TEST(StoredDataRunTest, GamesRunningAtOnceOnOneFolderAreAllPaid) {
         std::string command = "(";
         for (int i = 0; i < games; ++i) {
             const fs::path out = dir.path() / ("run" + std::to_string(i) + ".txt");
-            command += RaceCommand(data) + " >" + Quote(out) + " 2>&1 & ";
+            command += RaceCommand(data) + " >" + Quoted(out) + " 2>&1 & ";
         }
         command += "wait)";
-        ASSERT_EQ(Shell(command, dir.path()).exitCode, 0);
+        ASSERT_EQ(RunShell(command, dir.path()).exitCode, 0);
         for (int i = 0; i < games; ++i) {
             const std::string out = ReadFile(dir.path() / ("run" + std::to_string(i) + ".txt"));
             EXPECT_EQ(CountLines(out, "error"), 0) << out;
@@ -243,14 +216,14 @@ TEST(StoredDataRunTest, AFullDiskLeavesTheSavedGameAsItWas) {
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const fs::path data = disk.path / "data";
     const fs::path file = data / KeyValueStore::kFileName;
-    const ProcessRun first = Shell(RaceCommand(data), dir.path());
+    const ProcessRun first = RunShell(RaceCommand(data), dir.path());
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const int saved = 1000 + CoinsOf(first.out);
 
     // Full at the start: the store is not touched and the session runs in memory.
     auto before = engine::storage_test::Snapshot(file);
     disk.Fill();
-    ProcessRun r = Shell(RaceCommand(data), dir.path());
+    ProcessRun r = RunShell(RaceCommand(data), dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountLines(r.err, "error"), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "memory only this session"), 1) << r.err;
@@ -264,7 +237,7 @@ TEST(StoredDataRunTest, AFullDiskLeavesTheSavedGameAsItWas) {
     KillAGameMidRace(data);
     before = engine::storage_test::Snapshot(file);
     disk.Fill();
-    r = Shell(RaceCommand(data), dir.path());
+    r = RunShell(RaceCommand(data), dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountLines(r.err, "error [storage] could not add to 'STR_COINS'"), 1) << r.err;
     EXPECT_EQ(CountLines(r.err, "error [storage] closing"), 1) << r.err;

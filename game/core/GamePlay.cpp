@@ -43,8 +43,9 @@ void GamePlay::Start() {
     GameMgr* gm = GameMgr::Instance;
     gm->over = false;
     // The race is the gameplay state for the host, however the scene was reached (a restart or the
-    // start scene's direct load); a map screen that already said so is not repeated.
-    if (GameR::gameState != GameStateRyx::GAMEPLAY) GameManager::LoadGame(nullptr);
+    // start scene's direct load). Only the state: the advert step belongs to the map screen's
+    // LoadGame on the way in, not to every restart.
+    GameManager::SetGameState(GameStateRyx::GAMEPLAY);
     if (!CreateCar()) return;
 
     // The engine sound joins the mute registry so the sound setting reaches it.

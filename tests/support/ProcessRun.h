@@ -32,7 +32,9 @@ inline int CountLines(const std::string& text, const std::string& needle) {
     return n;
 }
 
-inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+inline std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 // Runs `command` with sh, its stdout and stderr in `scratch`/stdout.txt and stderr.txt.
 inline ProcessRun RunShell(const std::string& command, const std::filesystem::path& scratch) {

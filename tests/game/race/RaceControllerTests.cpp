@@ -112,21 +112,21 @@ TEST_F(RaceControllerTest, TheTimeDisplayIsShownOnlyInTheTimerMode) {
 TEST_F(RaceControllerTest, TheRaceIsTheGameplayStateForTheHostHoweverItWasReached) {
     const struct {
         GameStateRyx before;
-        int announced;  // "Ryx++LoadGame" lines the set-up logs
         const char* how;
-    } cases[] = {{GameStateRyx::MENU, 1, "the first race of the process"},
-                 {GameStateRyx::GAMEOVER, 1, "a restart from the results"},
-                 {GameStateRyx::PAUSE, 1, "a restart from the pause screen"},
-                 {GameStateRyx::GAMEPLAY, 0, "a map screen that already said so"}};
+    } cases[] = {{GameStateRyx::MENU, "the first race of the process"},
+                 {GameStateRyx::GAMEOVER, "a restart from the results"},
+                 {GameStateRyx::PAUSE, "a restart from the pause screen"},
+                 {GameStateRyx::GAMEPLAY, "a map screen that already said so"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         GameManager::SetGameState(c.before);
         logged.clear();
         EnterRace();
         EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
-        int lines = 0;
-        for (const engine::LogLine& line : logged) lines += line.message.rfind("Ryx++LoadGame", 0) == 0;
-        EXPECT_EQ(lines, c.announced);
+        // The state only: no advert step (that is the map screen's LoadGame, on the way in).
+        int adverts = 0;
+        for (const engine::LogLine& line : logged) adverts += line.message.rfind("Ryx++LoadGame", 0) == 0;
+        EXPECT_EQ(adverts, 0);
         Steps(10);
         EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
     }

@@ -32,9 +32,9 @@ GameProcess::GameProcess(const ProcessConfig& config) {
     if (memory) {
         engine::PlayerPrefs::Install(engine::KeyValueStore::OpenInMemory());
     } else {
-        savedIn = config.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : config.dataDir;
         // No data folder known at all (no XDG_DATA_HOME, HOME or passwd entry) opens in memory.
-        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenIn(savedIn));
+        engine::PlayerPrefs::Install(engine::KeyValueStore::OpenIn(
+            config.dataDir.empty() ? engine::KeyValueStore::DefaultDataDir() : config.dataDir));
     }
 
     if (windowed) world->AddSystem(std::make_unique<engine::SdlInputBackend>());
@@ -52,6 +52,14 @@ GameProcess::GameProcess(const ProcessConfig& config) {
     }
 
     content::RegisterContent();
+}
+
+bool GameProcess::storeInMemory() const {
+    return !engine::PlayerPrefs::Store().persistent();
+}
+
+std::filesystem::path GameProcess::dataDir() const {
+    return storeInMemory() ? std::filesystem::path() : engine::PlayerPrefs::Store().file().parent_path();
 }
 
 GameProcess::~GameProcess() {

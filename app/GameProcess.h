@@ -67,14 +67,14 @@ public:
     engine::Engine& engine() { return *world; }
     // The renderer in Window mode, else null.
     engine::RenderSystem* render() const { return renderer; }
-    // Where the saved data lives; empty when it is in memory.
-    const std::filesystem::path& dataDir() const { return savedIn; }
-    bool storeInMemory() const { return savedIn.empty(); }
+    // Where the saved data lives, as the store that opened says (a folder that could not be used
+    // leaves it in memory); empty when it is in memory.
+    std::filesystem::path dataDir() const;
+    bool storeInMemory() const;
 
 private:
     std::unique_ptr<engine::UiImages> images;
     std::unique_ptr<engine::UiDrawListBuilder> widgets;
     std::unique_ptr<engine::Engine> world;
     engine::RenderSystem* renderer = nullptr;
-    std::filesystem::path savedIn;
 };

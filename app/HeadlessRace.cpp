@@ -15,8 +15,6 @@
 #include "game/core/GameMgr.h"
 #include "game/core/RaceChoice.h"
 #include "game/progress/MapManager.h"
-#include "game/progress/SetManager.h"
-#include "game/vehicle/InputSystem.h"
 
 std::string RaceResult::Json() const {
     char buf[512];
@@ -34,8 +32,6 @@ Autopilot* EnterRace(engine::Engine& engine, const Options& options) {
     engine.LoadSceneNow(0);
 
     RaceChoice::Apply(options.car, options.map, static_cast<Map::Type>(options.mode));
-    // The arrow buttons the autopilot taps, for this run only: the player's stored layout stays.
-    SetManager::Get().set.controlType = InputSystem::kArrows;
 
     engine.LoadSceneNow(content::LayoutOf(options.map).sceneName);
     auto* pilot = engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();

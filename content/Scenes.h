@@ -12,8 +12,8 @@ constexpr const char* kGarageScene = "Garage";
 
 // The race the start scene opens until the garage exists, through RaceChoice::Apply: map, mode and
 // car in the records' ranges (a value out of range is the caller's mistake and stops the program).
-// Kept for the process scope (RegisterContent resets it to the first race); the results screen's
-// menu button comes back through the start scene to the same race.
+// Kept for the process (a new process starts from the first race); the results screen's menu button
+// comes back through the start scene to the same race.
 void SetRaceChoice(int map, int mode, int car);
 
 // Registers every scene (build order: the start scene, the garage, the race scenes "Play0".."Play2")

@@ -19,10 +19,18 @@ hour=3600
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+pids=()
 for s in $hour $((total - hour)) "$total"; do
-    "$bin" --headless --autopilot --map "$map" --mode "$mode" --seed "$seed" --seconds "$s" >"$out/$s.json" 2>/dev/null &
+    "$bin" --headless --autopilot --map "$map" --mode "$mode" --seed "$seed" --seconds "$s" >"$out/$s.json" 2>"$out/$s.err" &
+    pids+=($!)
 done
-wait
+for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+        echo "FAIL: a runner ended with an error:" >&2
+        cat "$out"/*.err >&2
+        exit 1
+    fi
+done
 
 field() { sed -n "s/.*\"$2\":\"\{0,1\}\([^,\"}]*\).*/\1/p" "$out/$1.json"; }
 for s in $hour $((total - hour)) "$total"; do echo "$s s: $(cat "$out/$s.json")"; done

@@ -37,18 +37,19 @@ int StoredLevel(const char* prefix, int id, std::string& wrong) {
     return level;
 }
 
-float AtLevel(const std::array<GameData::LevelRow, GameData::kCarCount>& table, int id, int level,
-              const char* what) {
-    CD_ASSERT(level >= 0 && level < GameData::kLevelCount,
-              std::string("Car ") + std::to_string(id) + " has " + what + " " + std::to_string(level) +
-                  "; levels run 0..4, set them through the level properties");
-    return table[static_cast<size_t>(id)][static_cast<size_t>(level)];
-}
-
+// Stored levels are clamped when they are read, so a level out of range here was set by our own
+// code: the garage must refuse an upgrade past 4.
 void CheckLevel(int id, int level, const char* what) {
     CD_ASSERT(level >= 0 && level < GameData::kLevelCount,
-              std::string("Car ") + std::to_string(id) + " was given " + what + " " + std::to_string(level) +
-                  "; levels run 0..4 and the garage must refuse an upgrade past 4");
+              std::string("Car ") + std::to_string(id) + " has " + what + " " + std::to_string(level) +
+                  "; levels run 0..4: set them through the level properties, which the garage must keep "
+                  "from going past 4");
+}
+
+float AtLevel(const std::array<GameData::LevelRow, GameData::kCarCount>& table, int id, int level,
+              const char* what) {
+    CheckLevel(id, level, what);
+    return table[static_cast<size_t>(id)][static_cast<size_t>(level)];
 }
 
 int NextPrice(const std::array<GameData::PriceRow, GameData::kCarCount>& table, int id, int level) {

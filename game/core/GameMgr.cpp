@@ -138,7 +138,7 @@ void GameMgr::InitPlayer() {
     if (GameView::Instance) GameView::Instance->UpdateImgFull(car->Fuel);
     if (PauseView::Instance) PauseView::Instance->SetDefController();
     if (GameInfoView* info = GameInfoView::Instance)
-        if (info->imgTime) info->imgTime->gameObject().SetActive(CurrentMode() == Map::Type::Timer);
+        info->imgTime->gameObject().SetActive(CurrentMode() == Map::Type::Timer);
 
     MakeSolid(*car);
     car->useFull = false;
@@ -174,7 +174,7 @@ void GameMgr::GameUpdate(float dt) {
     // View 2's mount keeps its x and y and stays a fixed distance behind the car.
     if (GamePlay* play = GamePlay::Instance) {
         follow3.z = carPos.z - play->follow.z;
-        if (play->CameraFollow3) play->CameraFollow3->SetPosition(follow3);
+        play->CameraFollow3->SetPosition(follow3);
     }
 
     // The spawner row rides ahead of the car; it spawns only once the run is under way.
@@ -208,8 +208,8 @@ void GameMgr::UpdateCurrentSpeed() {
     GameInfoView* info = GameInfoView::Instance;
     if (!info) return;
     info->UpdateCurrentSpeed(currentSpeed);
-    if (lineCarControl && info->txtCurrentGear)
-        info->txtCurrentGear->text = std::to_string(lineCarControl->m_GearNum + 1);
+    if (LineCarControl* car = lineCarControl.get())
+        info->txtCurrentGear->text = std::to_string(car->m_GearNum + 1);
 }
 
 void GameMgr::UpdateDistance(float dt) {
@@ -226,7 +226,7 @@ void GameMgr::UpdateTime(float dt) {
         if (timer >= 1 - kClockSlack) {
             time += 1;
             timer -= 1;
-            if (info && info->txtTime) info->txtTime->text = std::to_string(time);
+            if (info) info->txtTime->text = std::to_string(time);
         }
         return;
     }
@@ -234,7 +234,7 @@ void GameMgr::UpdateTime(float dt) {
     if (timer > kClockSlack) return;
     time -= 1;
     timer = 1;
-    if (info && info->txtTime) info->txtTime->text = std::to_string(time);
+    if (info) info->txtTime->text = std::to_string(time);
     if (time <= 0) CarTimeOver();
 }
 
@@ -394,5 +394,5 @@ void GameMgr::CotinueGame() {
     if (!car) return;
     if (car->Body) car->Body->localPosition = engine::Vector3::zero();
     MakeSolid(*car);
-    if (car->lineCarAudio && car->lineCarAudio->source) car->lineCarAudio->source->Play();
+    if (car->lineCarAudio) car->lineCarAudio->source->Play();
 }

@@ -50,8 +50,7 @@ void GamePlay::Start() {
 
     // The engine sound joins the mute registry so the sound setting reaches it.
     LineCarControl* car = gm->lineCarControl.get();
-    if (car->lineCarAudio && car->lineCarAudio->source)
-        SetManager::Get().audioList.emplace_back(car->lineCarAudio->source);
+    if (car->lineCarAudio) SetManager::Get().audioList.emplace_back(car->lineCarAudio->source);
     if (SoundManager::Instance) SoundManager::Instance->StopBGM();
     gm->InitPlayer();
     PreparePolice();
@@ -74,7 +73,7 @@ bool GamePlay::CreateCar() {
                            "car model " + model.name + " has no LineCarControl; the race has no player car");
         return false;
     }
-    if (spawnParent) spawnParent->play = carObject;
+    spawnParent->play = carObject;
     GameMgr::Get().lineCarControl = car;
     GameMgr::Get().spawnParent = spawnParent;
     return true;

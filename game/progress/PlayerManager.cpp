@@ -19,13 +19,13 @@ int Balance(const char* key, int startValue) {
     return std::max(PrefsStore::GetInt(key, startValue), 0);
 }
 
+// Balance, saying once at start-up when the stored value had to be read as 0.
 int ReadBalance(const char* key, int startValue) {
-    const int stored = PrefsStore::GetInt(key, startValue);
-    if (stored < 0) {
+    if (const int stored = PrefsStore::GetInt(key, startValue); stored < 0) {
         engine::Log::Warning("progress", std::string("'") + key + "' holds " + std::to_string(stored) +
                                              "; a balance cannot be negative, so it counts as 0");
     }
-    return std::max(stored, 0);
+    return Balance(key, startValue);
 }
 
 }  // namespace

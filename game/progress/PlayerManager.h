@@ -1,6 +1,7 @@
 #pragma once
 // The one player record of the process. Created once by start-up; every write goes to the store at
-// once, so the in-memory value and the stored value never differ.
+// once. The record holds what the store last answered: another game on the same saved game may
+// have changed the stored wallet since, which the next change of it reads back.
 //
 // Balances (coins, tickets) stay within 0 .. the top of the int range: adding saturates there, a
 // stored negative balance reads as 0 with a warning. They and the best scores change through the

@@ -32,7 +32,7 @@ constexpr float kToKmh = 3.6f;
 constexpr float kToUnits = 0.27778f;  // km/h to units per second, as the top-speed limit applies it
 
 bool RunOver() {
-    return GameMgr::Instance && GameMgr::Get().over;
+    return GameMgr::Instance && GameMgr::Instance->over;
 }
 
 bool ModeNo() {
@@ -67,7 +67,7 @@ void LineCarControl::Awake() {
         if (light) light->SetActive(false);
         if (lineCarAudio) {
             lineCarAudio->SetEnabled(true);
-            if (lineCarAudio->source) lineCarAudio->source->SetEnabled(true);
+            lineCarAudio->source->SetEnabled(true);
         }
     } else {
         if (cameraContnier) cameraContnier->gameObject().SetActive(false);
@@ -186,7 +186,7 @@ void LineCarControl::Drive(float steer, float dt) {
     if (speed * kToKmh >= MaxSpeed) speed = MaxSpeed * kToUnits;
     if (speed < kMinSpeed) speed = kMinSpeed;
 
-    const int view = GameMgr::Instance ? GameMgr::Get().currentCameraParentIndex : 0;
+    const int view = GameMgr::Instance ? GameMgr::Instance->currentCameraParentIndex : 0;
     if (view != 0) {
         transform().Translate(Vector3(0, 0, speed * dt));
         for (engine::Transform* wheel : wheelMesh)
@@ -283,7 +283,7 @@ void LineCarControl::TouchWall() {
 
 void LineCarControl::EndRun(engine::GameObject* trafficCar) {
     Play(MusicName::Collsion);
-    if (lineCarAudio && lineCarAudio->source) lineCarAudio->source->Stop();
+    if (lineCarAudio) lineCarAudio->source->Stop();
     if (GameMgr* gm = GameMgr::Instance) {
         gm->over = true;
         gm->CarCollisionOver(trafficCar);

@@ -9,10 +9,9 @@
 namespace {
 
 void SetAddTime(bool inside) {
-    if (GameMgr::Instance) GameMgr::Get().addTime = inside;
+    if (GameMgr* gm = GameMgr::Instance) gm->addTime = inside;
     if (GameInfoView* info = GameInfoView::Instance)
-        if (info->imgTimeBg)
-            info->imgTimeBg->color = inside ? engine::Color::green() : engine::Color::white();
+        info->imgTimeBg->color = inside ? engine::Color::green() : engine::Color::white();
 }
 
 }  // namespace
@@ -26,7 +25,7 @@ void AddTime::OnTriggerExit(engine::Collider& /*other*/) {
 }
 
 void AddTime::Update() {
-    LineCarControl* car = GameMgr::Instance ? GameMgr::Get().lineCarControl.get() : nullptr;
+    LineCarControl* car = GameMgr::Instance ? GameMgr::Instance->lineCarControl.get() : nullptr;
     if (!car) return;
     if (transform().position().z - car->transform().position().z < -kBehindUnits)
         gameObject().SetActive(false);

@@ -48,12 +48,12 @@ void CarAI::ApplyFacing() {
 }
 
 void CarAI::BeforeGetObject() {
-    const float low = GameMgr::Instance ? GameMgr::Get().aiSpeed : 8.0f;
+    const float low = GameMgr::Instance ? GameMgr::Instance->aiSpeed : 8.0f;
     speed = engine::Random::Range(low, low + 10);
     restimer = static_cast<float>(engine::Random::Range(6, 10));
     timer = 0;
     type = engine::Random::Range(0, 2) == 0 ? AIType::Vertical : AIType::Chanage;
-    if (GameMgr::Instance && GameMgr::Get().police) type = AIType::Vertical;
+    if (GameMgr::Instance && GameMgr::Instance->police) type = AIType::Vertical;
     ApplyFacing();
 }
 

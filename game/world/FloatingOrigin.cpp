@@ -21,7 +21,7 @@ void FloatingOrigin::Awake() {
 }
 
 void FloatingOrigin::FixedUpdate() {
-    LineCarControl* car = GameMgr::Instance ? GameMgr::Get().lineCarControl.get() : nullptr;
+    LineCarControl* car = GameMgr::Instance ? GameMgr::Instance->lineCarControl.get() : nullptr;
     if (!car) return;
     for (float z = car->transform().position().z; z > shiftAfterMeters; z = car->transform().position().z) {
         const float shift = ShiftFor(z, stepMeters);

@@ -19,7 +19,7 @@ void PoliceCar::FixedUpdate() {
     const float dt = engine::Time::deltaTime();
     const float playerZ = player->transform().position().z;
     // The race controller's car is the one whose speed is paced; `player` gives the position.
-    LineCarControl* racer = GameMgr::Instance ? GameMgr::Get().lineCarControl.get() : nullptr;
+    LineCarControl* racer = GameMgr::Instance ? GameMgr::Instance->lineCarControl.get() : nullptr;
     const float playerSpeed = racer ? racer->speed : player->speed;
 
     SpeedRule(dt, playerZ, playerSpeed);

@@ -19,7 +19,7 @@ void SpawnCar::Spawn() {
     if (timer <= restime || !can) return;
 
     PoolW* pool = PoolW::Instance;
-    const int cap = GameMgr::Instance ? GameMgr::Get().aiNum : 0;
+    const int cap = GameMgr::Instance ? GameMgr::Instance->aiNum : 0;
     if (pool && static_cast<int>(pool->caraiActive.size()) < cap) {
         if (CarAI* car = pool->GetAICar()) {
             car->transform().SetPosition(transform().position());

@@ -9,12 +9,12 @@
 #include "game/world/RoadSetting.h"
 
 void SpawnTime::Awake() {
+    CD_WIRED(addTime, "SpawnTime", "give it the time pickup's template where the race scene is built");
     MapManager* maps = MapManager::Instance;
     if (maps && maps->currentMap && maps->currentMap->type == Map::Type::Timer) SetEnabled(true);
 }
 
 void SpawnTime::Start() {
-    CD_WIRED(addTime, "SpawnTime", "give it the time pickup's template where the race scene is built");
     go = engine::Instantiate(*addTime);
     go->SetActive(false);
     if (RoadSetting::Instance) roadWay = RoadSetting::Instance->roadWay;

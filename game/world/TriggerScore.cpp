@@ -10,7 +10,7 @@ void TriggerScore::Awake() {
 }
 
 void TriggerScore::Start() {
-    if (GameMgr::Instance) GameMgr::Get().triggerScoreCar = &gameObject();
+    if (GameMgr* gm = GameMgr::Instance) gm->triggerScoreCar = &gameObject();
     if (audioSource && ResManager::Instance)
         audioSource->clip = ResManager::Get().LoadAsset<engine::AudioClip>(kClip);
 }

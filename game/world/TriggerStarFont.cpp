@@ -70,8 +70,7 @@ void TriggerStarFont::OnTriggerEnter(engine::Collider& other) {
     if (!IsCrash(lineCarControl->speed, ai->speed, transform().forward(), car->transform().forward())) return;
 
     if (SoundManager::Instance) SoundManager::Instance->PlayAudio(MusicName::Collsion);
-    if (lineCarControl->lineCarAudio && lineCarControl->lineCarAudio->source)
-        lineCarControl->lineCarAudio->source->Stop();
+    if (lineCarControl->lineCarAudio) lineCarControl->lineCarAudio->source->Stop();
     gm->over = true;
     gm->CarCollisionOver(car);  // hides the car; its exit from this volume follows in this delivery
 }

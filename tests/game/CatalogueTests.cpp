@@ -191,7 +191,7 @@ TEST_F(CatalogueTest, StoredLevelsOutsideTheTablesAreReadInRangeWithOneWarningPe
 TEST_F(CatalogueTest, ALevelWrittenOutsideTheTablesStopsWithTheFix) {
     StartGame();
     EXPECT_DEATH(CarAt(0).SpeedLevel(5), "levels run 0..4");
-    EXPECT_DEATH(CarAt(3).AccLevel(-1), "Car 3 was given accLevel -1");
+    EXPECT_DEATH(CarAt(3).AccLevel(-1), "Car 3 has accLevel -1");
     CarAt(0).speedLevel = 9;
     EXPECT_DEATH(CarAt(0).MaxSpeed(), "Car 0 has speedLevel 9");
 }

@@ -20,37 +20,27 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/CarManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GamePlay.h"
+#include "game/core/RaceChoice.h"
 #include "game/progress/MapManager.h"
 #include "game/vehicle/LineCarControl.h"
 #include "game/world/RoadSetting.h"
 #include "tests/game/GameFixture.h"
-
-// Runs test code in the fixed step, at the place its creation gives it among the other behaviours.
-class StepProbe : public engine::Behaviour {
-public:
-    std::function<void()> onFixedUpdate;
-    void FixedUpdate() override {
-        if (onFixedUpdate) onFixedUpdate();
-    }
-};
+#include "tests/support/Probe.h"
 
 class ContentRaceTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        if (!engine->GetSystem<engine::PhysicsWorld>())
-            engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
         ASSERT_TRUE(engine->LoadSceneNow(0));
     }
 
     // Loads race map `mapId` in `mode` and runs its set-up (Start calls, no fixed step).
     void EnterMap(int mapId, Map::Type mode) {
         raceMap = mapId;
-        MapManager::Instance->currentMap = MapManager::Instance->mapList[static_cast<size_t>(mapId)].get();
-        MapManager::Instance->currentMap->type = mode;
-        GameMgr::Instance->police = mode == Map::Type::One;
+        RaceChoice::Apply(CarManager::Get().currentCar->id, mapId, mode);
         ASSERT_TRUE(engine->LoadSceneNow("Play" + std::to_string(mapId)));
         engine->Frame(0);
         ASSERT_NE(GameMgr::Instance->lineCarControl, nullptr);
@@ -65,9 +55,9 @@ protected:
     static float CarZ() { return Car().transform().position().z; }
 
     // A behaviour whose FixedUpdate runs after every behaviour that exists now.
-    static StepProbe* LastInStep(std::function<void()> fixed) {
-        auto* probe = engine::GameObject::Create("StepProbe")->AddComponent<StepProbe>();
-        probe->onFixedUpdate = std::move(fixed);
+    static testsupport::Probe* LastInStep(std::function<void()> fixed) {
+        auto* probe = engine::GameObject::Create("StepProbe")->AddComponent<testsupport::Probe>();
+        probe->on["FixedUpdate"] = std::move(fixed);
         return probe;
     }
 

@@ -46,7 +46,7 @@ TEST_F(RoadLoopRaceTest, ACarMovedBackAndForthAcrossARoadTriggerMovesTheLoopOnce
 
     // After the car's own move in each step: alternately well clear behind the trigger and inside it.
     int step = 0;
-    StepProbe* shove = LastInStep([&] {
+    testsupport::Probe* shove = LastInStep([&] {
         Vector3 p = Car().transform().position();
         p.z = step++ % 2 == 0 ? trigger - 4 : trigger;
         Car().transform().SetPosition(p);

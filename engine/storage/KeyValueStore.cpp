@@ -577,7 +577,7 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     // be saved, this one joins them without a second wait for the file.
     pending.erase(name);
     if (!RetryPending()) return Queue(name, {});
-    if (!KeepingAside({name}, false, [&] { return Sync(name); })) {
+    if (KeepingAside({name}, false, [&] { return Written(Sync(name)); }) == Outcome::Failed) {
         Queue(name, {});
         Failed("save " + Quoted(name) + " to");
     }
@@ -585,13 +585,14 @@ void KeyValueStore::Set(std::string_view key, Value value) {
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     const auto found = values.find(key);
-    if (found == values.end() && !pending.contains(key)) return;
+    // A row the store could not load is still the player's, and deleting it goes through kv_kept.
+    if (found == values.end() && !pending.contains(key) && !unloaded.contains(key)) return;
     if (found != values.end()) values.erase(found);
     if (!db) return;
     const std::string name(key);
     pending.erase(name);
     if (!RetryPending()) return Queue(name, {});
-    if (!KeepingAside({name}, false, [&] { return Sync(name); })) {
+    if (KeepingAside({name}, false, [&] { return Written(Sync(name)); }) == Outcome::Failed) {
         Queue(name, {});
         Failed("delete " + Quoted(name) + " from");
     }
@@ -620,9 +621,8 @@ int KeyValueStore::AddInt(std::string_view key, int delta, int ifMissing) {
     const std::string name(key);
     if (db && RetryPending()) {
         int result = 0;
-        if (KeepingAside({name}, false, [&] {
-                return Count(addCounter, name, delta, ifMissing, result) != Outcome::Failed;
-            })) {
+        if (KeepingAside({name}, false, [&] { return Count(addCounter, name, delta, ifMissing, result); }) !=
+            Outcome::Failed) {
             values[name] = result;
             return result;
         }
@@ -639,11 +639,9 @@ bool KeyValueStore::TakeInt(std::string_view key, int amount, int ifMissing) {
     const std::string name(key);
     if (db && RetryPending()) {
         int result = 0;
-        Outcome outcome = Outcome::Failed;
-        if (KeepingAside({name}, false, [&] {
-                outcome = Count(takeCounter, name, amount, ifMissing, result);
-                return outcome != Outcome::Failed;
-            })) {
+        const Outcome outcome =
+            KeepingAside({name}, false, [&] { return Count(takeCounter, name, amount, ifMissing, result); });
+        if (outcome != Outcome::Failed) {
             if (outcome == Outcome::Refused) {
                 Refresh(name);
                 return false;
@@ -665,11 +663,9 @@ int KeyValueStore::RaiseInt(std::string_view key, int value, int ifMissing) {
     const std::string name(key);
     if (db && RetryPending()) {
         int result = 0;
-        Outcome outcome = Outcome::Failed;
-        if (KeepingAside({name}, false, [&] {
-                outcome = Count(raiseBest, name, value, ifMissing, result);
-                return outcome != Outcome::Failed;
-            })) {
+        const Outcome outcome =
+            KeepingAside({name}, false, [&] { return Count(raiseBest, name, value, ifMissing, result); });
+        if (outcome != Outcome::Failed) {
             if (outcome == Outcome::Refused) {
                 Refresh(name);
                 return GetInt(name, ifMissing);
@@ -708,12 +704,12 @@ bool KeyValueStore::SyncAll() {
     std::vector<std::string> odd;
     for (const auto& entry : unloaded) odd.push_back(entry.first);
     const bool saved = KeepingAside(odd, true, [&] {
-        if (!Step(eraseAll)) return false;
-        for (const auto& entry : values) {
-            if (!Sync(entry.first)) return false;
-        }
-        return true;
-    });
+                           if (!Step(eraseAll)) return Outcome::Failed;
+                           for (const auto& entry : values) {
+                               if (!Sync(entry.first)) return Outcome::Failed;
+                           }
+                           return Outcome::Changed;
+                       }) == Outcome::Changed;
     if (saved) {
         unsavedClear = false;
         pending.clear();
@@ -746,7 +742,8 @@ KeyValueStore::Outcome KeyValueStore::Count(sqlite3_stmt* statement, const std::
 }
 
 template <class Write>
-bool KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batch, Write write) {
+KeyValueStore::Outcome KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batch,
+                                                   Write write) {
     std::vector<std::string> kept;
     for (const std::string& key : keys) {
         if (unloaded.contains(key)) kept.push_back(key);
@@ -774,10 +771,13 @@ bool KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batc
             sqlite3_finalize(copy);
         }
     }
-    saved = saved && write() && Exec("COMMIT");
-    if (!saved) {
-        if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
-        return false;
+    Outcome outcome = saved ? write() : Outcome::Failed;
+    if (outcome == Outcome::Changed && !Exec("COMMIT")) outcome = Outcome::Failed;
+    if (outcome != Outcome::Changed) {
+        // A refused change left the row as it was: its copy goes too, or every refusal would add one
+        // more copy and one more warning about a value the game never touched.
+        if (!sqlite3_get_autocommit(db) && !Exec("ROLLBACK")) outcome = Outcome::Failed;
+        return outcome;
     }
     for (const std::string& key : kept) {
         const Unloaded& row = unloaded.find(key)->second;
@@ -786,7 +786,7 @@ bool KeyValueStore::KeepingAside(const std::vector<std::string>& keys, bool batc
                                " before the game changed it");
         unloaded.erase(key);
     }
-    return true;
+    return Outcome::Changed;
 }
 
 bool KeyValueStore::Step(sqlite3_stmt* statement) {
@@ -829,16 +829,14 @@ bool KeyValueStore::RetryPending(bool lastChance) {
 }
 
 bool KeyValueStore::Replay(const std::string& key, const Pending& change) {
-    if (change.kind == Pending::Kind::Row) return KeepingAside({key}, false, [&] { return Sync(key); });
+    if (change.kind == Pending::Kind::Row) {
+        return KeepingAside({key}, false, [&] { return Written(Sync(key)); }) != Outcome::Failed;
+    }
     sqlite3_stmt* statement = change.kind == Pending::Kind::Add ? addCounter : raiseBest;
     int result = 0;
-    Outcome outcome = Outcome::Failed;
-    if (!KeepingAside({key}, false, [&] {
-            outcome = Count(statement, key, change.amount, change.ifMissing, result);
-            return outcome != Outcome::Failed;
-        })) {
-        return false;
-    }
+    const Outcome outcome = KeepingAside(
+        {key}, false, [&] { return Count(statement, key, change.amount, change.ifMissing, result); });
+    if (outcome == Outcome::Failed) return false;
     if (outcome == Outcome::Changed) {
         values[key] = result;
     } else {

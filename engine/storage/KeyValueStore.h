@@ -168,10 +168,12 @@ private:
     bool SyncAll();
     // Runs a counter statement bound to key ?1, amount ?2, ifMissing ?3; `result` gets RETURNING.
     Outcome Count(sqlite3_stmt* statement, const std::string& key, int amount, int ifMissing, int& result);
-    // Runs `write`, in one transaction with copies of the keys' unloaded rows into kv_kept when there
-    // are any, or when `batch` asks for one anyway.
+    // Runs `write` (returning an Outcome), in one transaction with copies of the keys' unloaded rows
+    // into kv_kept when there are any, or when `batch` asks for one anyway. The copies are committed
+    // only with a write that Changed the file; a Refused one leaves kv_kept as it was.
     template <class Write>
-    bool KeepingAside(const std::vector<std::string>& keys, bool batch, Write write);
+    Outcome KeepingAside(const std::vector<std::string>& keys, bool batch, Write write);
+    static Outcome Written(bool saved) { return saved ? Outcome::Changed : Outcome::Failed; }
     bool Step(sqlite3_stmt* statement);
     bool Exec(const char* sql);
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
@@ -370,6 +371,80 @@ TEST_F(KeyValueStoreTest, RowsItCannotLoadReadAsDefaultsAndAreKeptBeforeTheGameC
     EXPECT_EQ(log.lines.size(), 4u) << "the remaining odd rows are left as they were";
     ExpectHolds(*store, "wide int", 2);
     ExpectHolds(*store, "wide negative", 15);
+}
+
+// A row holding 99999999999 (an integer outside the int range) under each key, in a file the store then
+// opens; the load's one warning is dropped.
+std::unique_ptr<KeyValueStore> OpenWithOddRows(const fs::path& file,
+                                               std::initializer_list<const char*> keys) {
+    KeyValueStore::Open(file, kShortWaitMs).reset();
+    {
+        RawDatabase raw(file);
+        for (const char* key : keys)
+            raw.Exec(std::string("INSERT INTO kv VALUES ('") + key + "', 99999999999)");
+    }
+    LogCapture log;
+    auto store = KeyValueStore::Open(file, kShortWaitMs);
+    EXPECT_EQ(log.lines.size(), 1u) << "the load names the odd rows";
+    return store;
+}
+
+std::string KeptCount(const fs::path& file) {
+    RawDatabase raw(file);
+    if (raw.First("SELECT count(*) FROM sqlite_master WHERE name = 'kv_kept'") == "0") return "0";
+    return raw.First("SELECT count(*) FROM kv_kept");
+}
+
+TEST_F(KeyValueStoreTest, ACounterChangeTheFileRefusesKeepsNoCopyOfAnOddRow) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> refused;  // a call the file's statement turns down
+    };
+    const Case cases[] = {
+        {"spending more than the missing balance",
+         [](KeyValueStore& s) { EXPECT_FALSE(s.TakeInt("odd", 5, 0)); }},
+        {"a best below the missing one", [](KeyValueStore& s) { EXPECT_EQ(s.RaiseInt("odd", 3, 10), 10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseFile = dir.path() / (std::string(c.name) + ".db");
+        auto store = OpenWithOddRows(caseFile, {"odd"});
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) c.refused(*store);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front().message;
+        EXPECT_EQ(KeptCount(caseFile), "0");
+        EXPECT_EQ(RawDatabase(caseFile).First("SELECT value FROM kv WHERE key = 'odd'"), "99999999999");
+        ExpectAbsent(*store, "odd");
+
+        // The first change that does replace the row still keeps it, once.
+        EXPECT_TRUE(store->TakeInt("odd", 5, 10));
+        EXPECT_EQ(store->GetInt("odd"), 5);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_THAT(log.lines.empty() ? "" : log.lines.back().message,
+                    HasSubstr("'odd' (99999999999, an integer outside the int range)"));
+        EXPECT_EQ(KeptCount(caseFile), "1");
+    }
+}
+
+TEST_F(KeyValueStoreTest, DeletingARowItCouldNotLoadRemovesItAndKeepsACopy) {
+    auto store = OpenWithOddRows(file, {"odd", "other"});
+    LogCapture log;
+    store->DeleteKey("odd");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
+    EXPECT_THAT(log.lines[0].message, HasSubstr("kept the old value of 'odd' (99999999999"));
+    EXPECT_EQ(RawDatabase(file).First("SELECT group_concat(key) FROM kv"), "other");
+    EXPECT_EQ(RawDatabase(file).First("SELECT key || '=' || value FROM kv_kept"), "odd=99999999999");
+
+    store->DeleteKey("odd");
+    EXPECT_EQ(log.lines.size(), 1u) << "a second delete finds nothing to keep";
+    EXPECT_EQ(KeptCount(file), "1");
+    store.reset();
+    log.lines.clear();
+    store = KeyValueStore::Open(file, kShortWaitMs);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0].message, HasSubstr("'other' holds 99999999999"));
+    EXPECT_THAT(log.lines[0].message, ::testing::Not(HasSubstr("more values like it")));
 }
 
 // Sets or unsets the variables for its lifetime and puts the old values back afterwards.

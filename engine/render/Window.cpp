@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <link.h>
 #include <png.h>
+#include <sys/stat.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -234,10 +234,12 @@ struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf back;
     char message[JMSG_LENGTH_MAX];
+    int sysErrno;  // errno when the error was raised: a failed fwrite's reason
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr info) {
     auto* e = reinterpret_cast<JpegError*>(info->err);
+    e->sysErrno = errno;
     (*info->err->format_message)(info, e->message);
     std::longjmp(e->back, 1);
 }
@@ -245,10 +247,11 @@ struct JpegError {
 // The library's warnings and traces would go to stderr; an encoder has nothing to tell the player.
 void JpegQuiet(j_common_ptr) {}
 
-// Encodes into memory that libjpeg mallocs (`*out`, freed by the caller even on failure); false with
-// `message` filled on failure.
-bool EncodeJpeg(int w, int h, const std::uint8_t* rgba, int quality, unsigned char** out, unsigned long* size,
-                JpegError& err) {
+// Encodes straight into `out`, which the caller opened and closes. The stdio destination's buffer
+// belongs to libjpeg's pools, so an error anywhere leaves nothing to free but the compressor itself
+// (the memory destination frees its old buffer on growth without telling us: a jump after that left
+// a dangling pointer behind). False with `err` filled on failure.
+bool EncodeJpeg(int w, int h, const std::uint8_t* rgba, int quality, std::FILE* out, JpegError& err) {
     jpeg_compress_struct info;
     info.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
@@ -258,7 +261,7 @@ bool EncodeJpeg(int w, int h, const std::uint8_t* rgba, int quality, unsigned ch
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, size);
+    jpeg_stdio_dest(&info, out);
     info.image_width = static_cast<JDIMENSION>(w);
     info.image_height = static_cast<JDIMENSION>(h);
     info.input_components = 4;
@@ -271,6 +274,7 @@ bool EncodeJpeg(int w, int h, const std::uint8_t* rgba, int quality, unsigned ch
         JSAMPROW line = const_cast<JSAMPROW>(rgba + info.next_scanline * row);
         jpeg_write_scanlines(&info, &line, 1);
     }
+    // Writes the rest and flushes the stream, raising an error when either fails.
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
@@ -284,23 +288,26 @@ bool Window::WriteJpeg(const std::string& path, int w, int h, const std::vector<
         Log::Error("render", "cannot write " + path + ": no picture");
         return false;
     }
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    JpegError err{};
-    const bool encoded = EncodeJpeg(w, h, rgba.data(), std::clamp(quality, 1, 100), &buffer, &size, err);
-    std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
-    if (!encoded) {
-        Log::Error("render", "cannot write " + path + ": " + err.message);
-        return false;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(owned.get()), static_cast<std::streamsize>(size));
-    file.close();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         Log::Error("render", "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    return true;
+    // Only a file of our own making is removed after a failure, never a device or a pipe named by the
+    // player.
+    struct stat opened {};
+    const bool regular = fstat(fileno(file), &opened) == 0 && S_ISREG(opened.st_mode);
+    JpegError err{};
+    std::string problem;
+    if (!EncodeJpeg(w, h, rgba.data(), std::clamp(quality, 1, 100), file, err)) {
+        problem = std::ferror(file) && err.sysErrno != 0 ? std::strerror(err.sysErrno) : err.message;
+    }
+    // fclose flushes what stdio still holds, so its failure is the write's: a picture cut short is none.
+    if (std::fclose(file) != 0 && problem.empty()) problem = std::strerror(errno);
+    if (problem.empty()) return true;
+    if (regular) std::remove(path.c_str());
+    Log::Error("render", "cannot write " + path + ": " + problem);
+    return false;
 }
 
 std::string Window::glVersion() const {

@@ -3,10 +3,13 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <sys/resource.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <cstdio>
 
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -161,6 +164,58 @@ TEST_F(ResourceTest, AJpegScreenshotHoldsTheWindowsPictureAndTheExtensionPicksTh
     ASSERT_EQ(logCapture.lines.size(), before + 2);
     EXPECT_EQ(logCapture.lines.back().tag, "render");
     EXPECT_NE(logCapture.lines.back().message.find("/nonexistent-folder/shot.jpg"), std::string::npos);
+}
+
+// Lowers the process's file size limit for its lifetime, so writes past `bytes` fail with EFBIG (and
+// no SIGXFSZ ends the test), the way a full disk fails a write part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+TEST(JpegWriteTest, APictureThatCannotBeWrittenInFullLeavesNoFileAndOneLine) {
+    // Noise compresses badly: the encoder's output passes through many buffers before it is done.
+    constexpr int kSide = 256;
+    std::vector<std::uint8_t> noise(static_cast<size_t>(kSide) * kSide * 4);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("cardrive-noise-" + std::to_string(::getpid()) + ".jpg");
+    testsupport::LogCapture log;
+    ASSERT_TRUE(engine::Window::WriteJpeg(file.string(), kSide, kSide, noise));
+    const auto fullSize = std::filesystem::file_size(file);
+    EXPECT_EQ(ReadJpeg(file).width, kSide);
+    constexpr rlim_t kLimit = 16 * 1024;
+    ASSERT_GT(fullSize, 2 * kLimit) << "too small to fail part way";
+
+    {
+        const FileSizeLimit limit(kLimit);
+        EXPECT_FALSE(engine::Window::WriteJpeg(file.string(), kSide, kSide, noise));
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a picture cut short is left behind";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].tag, "render");
+    EXPECT_NE(log.lines[0].message.find(file.string()), std::string::npos) << log.lines[0].message;
+    std::filesystem::remove(file);
 }
 
 TEST(PictureFormatTest, TheLastExtensionOfTheFileNameDecides) {

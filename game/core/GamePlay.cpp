@@ -11,6 +11,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameR.h"
+#include "game/core/PlayShare.h"
 #include "game/core/ResManager.h"
 #include "game/progress/SetManager.h"
 #include "game/services/GameManager.h"
@@ -73,6 +74,10 @@ bool GamePlay::CreateCar() {
                            "car model " + model.name + " has no LineCarControl; the race has no player car");
         return false;
     }
+    // Every copy of a model builds its own paint, so the race paints its copy with the colour the
+    // player bought (the driver's-seat view shows the same body).
+    if (auto* share = carObject->GetComponent<PlayShare>(); share && share->bodyMaterial)
+        share->bodyMaterial->SetColor("_DiffuseColor", current->color);
     spawnParent->play = carObject;
     GameMgr::Get().lineCarControl = car;
     GameMgr::Get().spawnParent = spawnParent;

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/CarManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GamePlay.h"
 #include "game/core/GameR.h"
+#include "game/core/PlayShare.h"
 #include "game/progress/MapManager.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
@@ -54,6 +57,31 @@ TEST_F(ContentRaceTest, EveryMapSetsUpARunThatCountsDownAndDrives) {
         EXPECT_GT(gm.currentSpeed, 28.5f);
         EXPECT_GT(gm.distance, 0);
         EXPECT_FALSE(gm.over);
+    }
+}
+
+// The paint the player bought is the paint of the car in the race, on every part drawn with the
+// model's body material, whichever model and whatever colour the model was built with.
+TEST_F(ContentRaceTest, TheRaceCarWearsThePaintThePlayerBought) {
+    const struct {
+        int car;
+        engine::Color paint;
+    } cases[] = {{0, engine::Color(0.1f, 0.8f, 0.2f, 1)}, {6, engine::Color(0.9f, 0.9f, 0.1f, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.car);
+        CarManager& cars = CarManager::Get();
+        cars.currentCar = cars.cars[static_cast<size_t>(c.car)].get();
+        cars.currentCar->color = c.paint;
+        EnterMap(0, Map::Type::No);
+        auto* share = Car().gameObject().GetComponent<PlayShare>();
+        ASSERT_NE(share, nullptr);
+        ASSERT_NE(share->bodyMaterial, nullptr);
+        EXPECT_EQ(share->bodyMaterial->GetColor("_DiffuseColor"), c.paint);
+        int painted = 0;
+        for (const engine::MeshRenderer* r :
+             Car().gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+            for (const auto& m : r->materials) painted += m == share->bodyMaterial;
+        EXPECT_GT(painted, 0) << "no part of the car is drawn with its body paint";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/HeadlessRace.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -32,7 +33,8 @@ int RunHeadless(const Options& options) {
     engine::Engine& engine = process.engine();
     content::SetRaceChoice(options.map, options.mode, options.car);
     if (!engine.LoadSceneNow(0)) return 1;
-    for (int i = 0; i < options.frames; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i)
+        engine.Frame(1.0f / 60.0f);
 
     std::string saved = process.storeInMemory() ? "saved data in memory only (this run keeps nothing)"
                                                 : "saved data in " + process.dataDir().string();
@@ -89,7 +91,8 @@ int RunWindowed(const Options& options) {
         const long long shotFrame = options.screenshotFrame();
         long long frame = 0;
         bool shot = false;
-        while (!exitCode && !engine::Input::quitRequested()) {
+        // The window's close button and the game's own quit (Application::Quit) both end the loop.
+        while (!exitCode && !engine::Input::quitRequested() && !engine::Application::quitRequested()) {
             const Uint64 now = SDL_GetPerformanceCounter();
             // A stall (a dragged window, a breakpoint) counts as a tenth of a second, not a leap.
             const float real =

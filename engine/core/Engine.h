@@ -95,6 +95,7 @@ public:
     RoutineScheduler routines;
     InputQueue input;
     std::function<WallClock::TimePoint()> wallClock;  // empty: the system clock
+    bool quitRequested = false;                       // Application::Quit was called; the main loop ends
 
 private:
     friend class GameObject;

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Application::Quit() { Engine::Get().quitRequested = true; }
+void Application::Quit() {
+    Engine::Get().quitRequested = true;
+}
 
-bool Application::quitRequested() { return Engine::Get().quitRequested; }
+bool Application::quitRequested() {
+    return Engine::Get().quitRequested;
+}
 
 }  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The garage's ways into the shop, the daily sign-in and the bonus roulette. Those screens arrive
+// with the economy; until they exist in the scene each entry says so in the message window, so a
+// button never does nothing, and a path that passes through the shop on its way to the garage (the
+// play button's gift offer, a return from the results screen's gift offer) goes on to the garage.
+
+class StoreEntry {
+public:
+    static constexpr const char* kNotYet = "Coming soon";
+
+    // Whether the scene has a shop screen to open.
+    static bool ShopAvailable();
+    // The shop on its normal page (0 the diamond tab, 1 the gift tab), or the message.
+    static void ShowShopNomalPanel(int i);
+    // The shop on its special-offer page, or the message.
+    static void ShowShopimgSpecialPanel();
+    // The daily sign-in panel, or the message.
+    static void ShowSignIn();
+};

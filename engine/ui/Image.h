@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "engine/core/Vector3.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     FillOrigin fillOrigin = FillOrigin::Left;        // the side the fill grows from
     bool fillClockwise = true;                       // Radial360 direction
     bool preserveAspect = false;                     // fit the sprite inside the rect, no stretching
+    // Shifts the picture inside a Simple image's rect, in picture widths and heights; the picture
+    // repeats, so a steadily growing offset scrolls it without end (a backdrop).
+    Vector2 textureOffset{0, 0};
 
     // Fill.
     float fillAmount() const { return fill; }

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Picture.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 
@@ -27,6 +29,20 @@ void UiSprites::Remove(const std::string& path) {
 
 const UiImage* UiSprites::Find(const std::string& path) {
     auto it = images.find(path);
+    if (it != images.end()) return it->second.get();
+    if (!Resources::IsRegistered(path)) return nullptr;
+    std::shared_ptr<Picture> picture = Resources::Load<Picture>(path);
+    if (!picture || !picture->valid()) {
+        Log::Once(LogLevel::Warning, "ui",
+                  "resource \"" + path + "\" is not a picture of whole pixels; drawn as plain colour");
+        return nullptr;
+    }
+    UiImage image;
+    image.width = picture->width;
+    image.height = picture->height;
+    image.rgba = picture->rgba;
+    Register(path, std::move(image));
+    it = images.find(path);
     return it == images.end() ? nullptr : it->second.get();
 }
 

@@ -3,8 +3,10 @@
 // drawn in code, an icon decoded from a file).
 //
 // Contract: registering a path again replaces its image and bumps the image's version, so the renderer
-// re-uploads it; pointers from Find stay valid until the path is replaced or removed. An Image whose
-// sprite is not registered draws plain colour. Main thread only.
+// re-uploads it; pointers from Find stay valid until the path is replaced or removed. A path not
+// registered here is looked up once among the Picture resources (engine/core/Picture.h) and copied in
+// on success; a resource that is not a valid picture is said once in the log. An Image whose sprite
+// is found nowhere draws plain colour. Main thread only.
 
 #include <memory>
 #include <string>

@@ -51,6 +51,12 @@ public:
     engine::Image* imgBrake = nullptr;
     engine::Image* imgFuel = nullptr;
     engine::Image* imgAcc = nullptr;
+    // Optional bars behind the stat bars, filled to the stat's value at the next level (equal to the
+    // stat bar at the top level), so a player sees what an upgrade buys before paying.
+    engine::Image* imgSpeedNext = nullptr;
+    engine::Image* imgBrakeNext = nullptr;
+    engine::Image* imgFuelNext = nullptr;
+    engine::Image* imgAccNext = nullptr;
     engine::Text* txtSpeedUpCoins = nullptr;  // next level's price, or "Max"
     engine::Text* txtBrakeUpCoins = nullptr;
     engine::Text* txtFuelUpCoins = nullptr;

@@ -48,9 +48,10 @@ std::string Options::Usage() {
            "  --headless       run the game without a window\n"
            "  --frames N       frames to run headless, at 60 per second (default 60)\n"
            "  --data-dir DIR   keep the saved game in DIR instead of the player's data folder\n"
-           "  --map/--mode/--car  the race the game opens: map " +
-           maps + ", mode " + modes + " (0 one-way, 1 two-way, 2 timer,\n" +
-           "                   3 no crashes), car " + cars + "\n" +
+           "  --map/--mode/--car  open straight into a race instead of the title menu: map " +
+           maps + ", mode " + modes + "\n" +
+           "                   (0 one-way, 1 two-way, 2 timer, 3 no crashes), car " + cars +
+           "; unset ones are 0\n" +
            "  --autopilot      drive one race with the autopilot and print its result as one JSON line,\n"
            "                   at most S game seconds (default 120), dice seeded with K (default 1)\n"
            "  --fps            show the frames per second from the start (F3 toggles it)\n"
@@ -109,6 +110,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!n)
                 return fail(a + " takes a whole number from 0 to " + std::to_string(hi) + ", not \"" + v +
                             "\"");
+            if (a != "--seed") o.raceChosen = true;
             if (a == "--map") o.map = static_cast<int>(*n);
             if (a == "--mode") o.mode = static_cast<int>(*n);
             if (a == "--car") o.car = static_cast<int>(*n);

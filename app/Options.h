@@ -27,7 +27,9 @@ struct Options {
     float afterSeconds = 3;            // seconds of fixed frames before the screenshot, 0..3600
     std::string scene;                 // non-empty: the scene to open after the start scene
 
-    // The race the start scene opens (windowed and headless), or the autopilot drives.
+    // The race the start scene opens directly (windowed and headless) when any of the three is given,
+    // instead of the garage; or the race the autopilot drives.
+    bool raceChosen = false;
     int map = 0;   // 0..2
     int mode = 0;  // 0 One, 1 Two, 2 Timer, 3 No
     int car = 0;   // 0..10

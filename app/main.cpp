@@ -31,7 +31,7 @@ bool HasDisplay() {
 int RunHeadless(const Options& options) {
     GameProcess process(ProcessConfig(ProcessMode::Headless).SavedIn(options.dataDir));
     engine::Engine& engine = process.engine();
-    content::SetRaceChoice(options.map, options.mode, options.car);
+    if (options.raceChosen) content::SetRaceChoice(options.map, options.mode, options.car);
     if (!engine.LoadSceneNow(0)) return 1;
     for (int i = 0; i < options.frames && !engine::Application::quitRequested(); ++i)
         engine.Frame(1.0f / 60.0f);
@@ -80,7 +80,7 @@ int RunWindowed(const Options& options) {
         engine::RenderSystem* render = process.render();
         render->fpsCounter().enabled = options.fps;
 
-        content::SetRaceChoice(options.map, options.mode, options.car);
+        if (options.raceChosen) content::SetRaceChoice(options.map, options.mode, options.car);
         if (!engine.LoadSceneNow(0)) exitCode = 1;
         if (!exitCode && !options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
             std::fprintf(stderr, "cardrive: there is no scene \"%s\"\n", options.scene.c_str());

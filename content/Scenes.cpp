@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include <optional>
 #include <string>
 
 #include "content/Models.h"
@@ -21,17 +22,24 @@ namespace content {
 
 namespace {
 
-// The race the start scene opens next.
-RaceChoice pending;
-engine::StaticReset resetPending([] { pending = {}; });
+// The race the start scene opens once instead of the garage, if one was asked for.
+std::optional<RaceChoice> pending;
+engine::StaticReset resetPending([] { pending.reset(); });
 
-// Opens the chosen race on the scene's first frame, after every manager exists, the way the map
-// screen would.
+// Opens the garage on the scene's first frame, after every manager exists; or, once, the race asked
+// for on the command line, the way the map screen would. Later visits (the results screen's menu
+// button comes through here) open the garage.
 class StartLoader : public engine::Behaviour {
 public:
     void Start() override {
-        pending.Apply();
-        engine::SceneManager::LoadScene("Play" + std::to_string(pending.map));
+        if (!pending) {
+            engine::SceneManager::LoadScene(kGarageScene);
+            return;
+        }
+        const RaceChoice race = *pending;
+        pending.reset();
+        race.Apply();
+        engine::SceneManager::LoadScene("Play" + std::to_string(race.map));
     }
 };
 
@@ -48,9 +56,7 @@ void BuildStartScene() {
 }
 
 void BuildGarageScene() {
-    // The garage's screens arrive with the garage itself; until then the scene sends the player
-    // back to the race they left.
-    engine::GameObject::Create("GarageRoot")->AddComponent<StartLoader>();
+    engine::GameObject::Create("GarageRoot");
 }
 
 }  // namespace

@@ -2,18 +2,17 @@
 // The game's scenes in build order, and the resources the game loads by path.
 //
 // Build index 0 is the start scene: it holds the GameContext (kept alive across loads) and a
-// loader that opens the chosen race once start-up has run. The garage scene is a placeholder until
-// the garage itself lands: leaving a race for it comes straight back to the race.
+// loader that opens the garage once start-up has run (or, once, a race chosen up front).
 
 namespace content {
 
 constexpr const char* kStartScene = "Start";
 constexpr const char* kGarageScene = "Garage";
 
-// The race the start scene opens until the garage exists, through RaceChoice::Apply: map, mode and
-// car in the records' ranges (a value out of range is the caller's mistake and stops the program).
-// Kept for the process (a new process starts from the first race); the results screen's menu button
-// comes back through the start scene to the same race.
+// A race the start scene opens directly the next time it runs, instead of the garage (development
+// and screenshots), through RaceChoice::Apply: map, mode and car in the records' ranges (a value out
+// of range is the caller's mistake and stops the program). Used once: later runs of the start scene
+// (the results screen's menu button) open the garage.
 void SetRaceChoice(int map, int mode, int car);
 
 // Registers every scene (build order: the start scene, the garage, the race scenes "Play0".."Play2")

@@ -86,7 +86,7 @@ TEST_F(AppTest, HeadlessRunOnAFreshDataDirSavesTheStartingRecords) {
     fs::path data = dir / "data";
     ProcessRun r = Cardrive("--headless --frames 30 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("scene \"Play0\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scene \"Garage\""), std::string::npos) << r.out;
     EXPECT_EQ(CountLines(r.err, "error"), 0) << r.err;
 
     engine::Engine scope;

@@ -57,6 +57,7 @@ TEST_F(StartupTest, StartSceneOpensTheChosenRaceAndTheContextSurvives) {
 }
 
 TEST_F(StartupTest, LoadingTheStartSceneAgainCreatesNothingAndKeepsState) {
+    content::SetRaceChoice(0, 0, 0);
     StartGame();
     Frames(1);
     CarManager* cars = CarManager::Instance;
@@ -80,8 +81,8 @@ TEST_F(StartupTest, LoadingTheStartSceneAgainCreatesNothingAndKeepsState) {
         if (go->GetComponent<GameContext>() && !go->destroying()) ++contexts;
     EXPECT_EQ(contexts, 1);
 
-    Frames(1);  // the reloaded start scene still opens the race
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Play0");
+    Frames(1);  // the race asked for opened once; the reloaded start scene opens the garage
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Garage");
 }
 
 TEST_F(StartupTest, AssetCacheCachesHitsAndMisses) {

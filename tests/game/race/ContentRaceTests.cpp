@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Scenes.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -85,8 +86,9 @@ TEST_F(ContentRaceTest, TheRaceCarWearsThePaintThePlayerBought) {
     }
 }
 
-TEST_F(ContentRaceTest, TheFirstRaceTheStartSceneOpensIsTheGameplayState) {
-    // The start scene loads the chosen race on its first frame, as the game does at launch.
+TEST_F(ContentRaceTest, ARaceChosenUpFrontIsTheGameplayState) {
+    // The start scene loads a race asked for up front (the command line's --map) on its first frame.
+    content::SetRaceChoice(0, 0, 0);
     EXPECT_EQ(GameR::gameState, GameStateRyx::MENU);
     engine->Frame(0.02f);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Play0");

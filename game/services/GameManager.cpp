@@ -5,11 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/MessageWindow.h"
 
 namespace {
 
+// A player who presses rate, share, a store page or the leaderboard sees why nothing opens.
 void NotAvailable(const std::string& operation) {
     engine::Log::Info("services", operation + ": the host service is not available in this build");
+    if (auto* window = MessageWindow::Instance) window->ShowMessage(GameManager::kNotAvailable);
 }
 
 // The host bridge's trace lines start with the game's own "Ryx++<operation>" text (the prefix is a

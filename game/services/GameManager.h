@@ -5,7 +5,7 @@
 // continuation to the advert facade, which runs it once the advert step is over.
 //
 // The store, share and leaderboard bridges of the phone do not exist in this build: those
-// operations log one line under "services" and do nothing else.
+// operations log one line under "services" and tell the player in the scene's message window.
 
 #include <functional>
 #include <string>
@@ -15,6 +15,7 @@
 class GameManager {
 public:
     using Action = std::function<void()>;
+    static constexpr const char* kNotAvailable = "Not available in this version";
 
     static void SetPackage(const std::string& pn) { GameR::packageName = pn; }
     static void SetGameState(GameStateRyx gs) { GameR::gameState = gs; }

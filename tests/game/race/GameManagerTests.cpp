@@ -6,9 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameR.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameManager.h"
+#include "game/ui/MessageWindow.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -79,6 +82,23 @@ TEST_F(GameManagerTest, HostBridgesSayTheyAreNotAvailable) {
                            "ShowLeaderboardsRequested 120 1", "ShowAchievementsRequested 71"})
         EXPECT_TRUE(HasLog("services", op + suffix)) << op;
     EXPECT_EQ(GameR::gameState, before);
+}
+
+TEST_F(GameManagerTest, APlayerIsToldWhenAHostBridgeIsMissing) {
+    engine::GameObject* popup = nullptr;
+    engine::Text* text = nullptr;
+    MessageWindow* window = nullptr;
+    {
+        engine::BuildScope scope;  // wired before it wakes, as a scene builds it
+        popup = engine::GameObject::Create("MessageWindow");
+        text = engine::GameObject::Create("Text", &popup->transform())->AddComponent<engine::Text>();
+        window = popup->AddComponent<MessageWindow>();
+        window->txt = text;
+    }
+    window->Init();
+    GameManager::RateGame();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(text->text, GameManager::kNotAvailable);
 }
 
 }  // namespace

@@ -84,11 +84,12 @@ bool ParseAction(const std::vector<std::string>& w, bool headless, ScriptLine& l
         if (args != 2) return error = "key takes a key and down or up (key Up down)", false;
         const auto key = Script::KeyNamed(w[3]);
         if (!key) return error = "unknown key \"" + w[3] + "\" (keys: " + Script::KeyNames() + ")", false;
-        if (w[4] != "down" && w[4] != "up")
+        const bool down = SameLetters(w[4], "down");
+        if (!down && !SameLetters(w[4], "up"))
             return error = "key " + w[3] + " needs down or up, not \"" + w[4] + "\"", false;
         line.action = ScriptLine::Action::Key;
         line.key = *key;
-        line.down = w[4] == "down";
+        line.down = down;
         return true;
     }
     if (verb == "screenshot") {

@@ -452,4 +452,36 @@ TEST_F(ScriptFileTest, TheExecutablePlaysAHeadlessScriptAndReportsInItsExitStatu
     EXPECT_FALSE(fs::exists(dir / "unused")) << "a refused script opened no saved data";
 }
 
+// In a window (SDL's offscreen driver, no sound card): keys through SDL's queue, pictures of the
+// frames they fall in, and a quit that ends the run.
+TEST_F(ScriptFileTest, AWindowedScriptTakesItsPicturesAndEndsAtItsQuit) {
+    const fs::path race = dir / "race.png", paused = dir / "paused.jpg";
+    const fs::path script = Write("window.script",
+                                  "at 3.2 key Up down\n"
+                                  "at 5 screenshot " +
+                                      race.string() +
+                                      "\n"
+                                      "at 5.5 press btnPause\n"
+                                      "at 5.6 press btnNope\n"
+                                      "at 6 screenshot " +
+                                      paused.string() +
+                                      "\n"
+                                      "at 6.2 quit\n");
+    const testsupport::ProcessRun r = testsupport::RunShell(
+        "exec timeout -k 10 120 env -u ALSOFT_LOGLEVEL SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa "
+        "ALSA_CARD=CardriveNoSuchCard '" CARDRIVE_BIN "' --map 0 --data-dir " +
+            testsupport::Quoted(dir / "data") + " --script " + testsupport::Quoted(script),
+        dir);
+    EXPECT_EQ(r.exitCode, 1) << "the missing widget failed the run: " << r.err;
+    EXPECT_EQ(testsupport::CountLines(r.err, "error [script] script line 4: \"btnNope\" is not on screen"), 1)
+        << r.err;
+    EXPECT_EQ(testsupport::CountLines(r.err, "did not run"), 0) << r.err;
+    EXPECT_EQ(testsupport::CountLines(r.out, "cardrive: saved " + race.string() + " (1280x720)"), 1) << r.out;
+    EXPECT_EQ(testsupport::CountLines(r.out, "cardrive: saved " + paused.string() + " (1280x720)"), 1)
+        << r.out;
+    const std::string png = testsupport::ReadFile(race), jpeg = testsupport::ReadFile(paused);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(jpeg.substr(0, 3), "\xff\xd8\xff");
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ std::string Options::Usage() {
     const std::string modes = "0.." + std::to_string(kModeCount - 1);
     const std::string cars = "0.." + std::to_string(kCarCount - 1);
     return "usage: cardrive [--headless [--frames N]] [--data-dir DIR] [--map N] [--mode M] [--car C]\n"
+           "                [--script FILE]\n"
            "       cardrive --headless --autopilot [--map N] [--mode M] [--car C] [--seconds S] [--seed K]\n"
            "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME]\n"
            "                [--screenshot FILE [--after S]]\n"
@@ -56,6 +57,8 @@ std::string Options::Usage() {
            "                   at most S game seconds (default 120), dice seeded with K (default 1)\n"
            "  --fps            show the frames per second from the start (F3 toggles it)\n"
            "  --scene NAME     open the scene NAME after the start scene\n"
+           "  --script FILE    play the timed lines of FILE (press, key, screenshot, quit) in frames of\n"
+           "                   1/60 s; headless for --frames N frames, windowed until quit\n"
            "  --screenshot FILE  save the picture (FILE ends in .png, .jpg or .jpeg) after S seconds of\n"
            "                   frames at 60 per second (default 3) and exit\n";
 }
@@ -131,6 +134,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!engine::PictureFormatOf(v))
                 return fail("--screenshot writes .png, .jpg or .jpeg files, not \"" + v + "\"");
             o.screenshot = v;
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) return fail("--script needs a file");
+            o.script = v;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) return fail("--scene needs a name");
@@ -153,5 +160,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     for (const char* flag : {"--seconds", "--seed"})
         if (!o.autopilot && has(flag)) return fail(std::string(flag) + " needs --headless --autopilot");
     if (has("--after") && o.screenshot.empty()) return fail("--after needs --screenshot");
+    // A script plays its own frames and takes its own pictures; the autopilot drives instead of it.
+    if (!o.script.empty() && !o.screenshot.empty())
+        return fail("--script does not go with --screenshot; take the picture with a screenshot line");
+    if (!o.script.empty() && o.autopilot) return fail("--script does not go with --autopilot");
     return o;
 }

@@ -34,6 +34,10 @@ struct Options {
     int mode = 0;  // 0 One, 1 Two, 2 Timer, 3 No
     int car = 0;   // 0..10
 
+    // A script of timed input lines (app/Script.h), windowed or headless: played in fixed frames of
+    // 1 / kShotFramesPerSecond seconds.
+    std::filesystem::path script;
+
     // A whole race driven by the autopilot (with --headless).
     bool autopilot = false;
     float seconds = 120;     // game seconds before the run is stopped

@@ -30,8 +30,9 @@ public:
     FillOrigin fillOrigin = FillOrigin::Left;        // the side the fill grows from
     bool fillClockwise = true;                       // Radial360 direction
     bool preserveAspect = false;                     // fit the sprite inside the rect, no stretching
-    // Shifts the picture inside a Simple image's rect, in picture widths and heights; the picture
-    // repeats, so a steadily growing offset scrolls it without end (a backdrop).
+    // Shifts the picture inside a Simple image's rect, in picture widths and heights, as a
+    // material's texture offset does (a growing x scrolls it left); the picture repeats, so a
+    // steadily growing offset scrolls it without end (a backdrop). Filled images ignore it.
     Vector2 textureOffset{0, 0};
 
     // Fill.

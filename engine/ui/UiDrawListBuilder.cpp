@@ -160,7 +160,43 @@ void UiDrawListBuilder::DrawImage(const Item& item, const Image& image, Color co
     if (image.type == Image::Type::Filled)
         DrawFilled(*item.canvas, rect, image, key, color, out);
     else
-        Quad(*item.canvas, rect, 0, 0, 1, 1, color, key, out);
+        DrawOffset(*item.canvas, rect, image.textureOffset, key, color, out);
+}
+
+namespace {
+
+// The part of an offset that moves the picture: whole turns land where they started. Not finite
+// reads as no offset.
+float Wrapped(float offset) {
+    if (!std::isfinite(offset)) return 0;
+    const float f = offset - std::floor(offset);
+    return f >= 1 ? 0 : f;  // a tiny negative offset rounds up to exactly 1
+}
+
+}  // namespace
+
+// A rect point at fraction (s, t) from its bottom-left shows the picture at (s + offset) mod 1, the
+// design's texture-offset convention with v up. The renderer clamps textures, so the wrap is drawn as
+// up to two columns times two rows of quads meeting at the seam.
+void UiDrawListBuilder::DrawOffset(const Canvas& canvas, const Rect& r, Vector2 offset,
+                                   const std::string& key, Color color, UiDrawList& out) {
+    const float fx = Wrapped(offset.x), fy = Wrapped(offset.y);
+    struct Span {
+        float from, to;  // fractions of the rect, left to right or bottom to top
+        float a, b;      // the uv at `from` and at `to`
+    };
+    // Columns: u runs fx..1 then 0..fx. Rows, bottom up: v (rows top first) runs 1-fy..0 then 1..1-fy.
+    const Span columns[2] = {{0, 1 - fx, fx, 1}, {1 - fx, 1, 0, fx}};
+    const Span rows[2] = {{0, 1 - fy, 1 - fy, 0}, {1 - fy, 1, 1, 1 - fy}};
+    for (const Span& row : rows) {
+        if (row.to <= row.from) continue;
+        for (const Span& column : columns) {
+            if (column.to <= column.from) continue;
+            const Rect part{r.x + r.width * column.from, r.y + r.height * row.from,
+                            r.width * (column.to - column.from), r.height * (row.to - row.from)};
+            Quad(canvas, part, column.a, row.b, column.b, row.a, color, key, out);
+        }
+    }
 }
 
 // uv v runs down the picture (rows top first) while canvas y runs up: v = 1 at the rect's bottom.

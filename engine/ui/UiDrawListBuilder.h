@@ -17,6 +17,11 @@
 //   Filled images cut the quad and its uvs; Radial360 is a fan of kRadialSlices per full turn
 //   (plus the rect's corners, so a full fill covers the rect exactly) starting at the origin side.
 //   preserveAspect fits the sprite's aspect inside the rect, centred, when the sprite is known.
+//   A Simple image's textureOffset (its fractional part; not finite reads as 0) shifts the picture
+//   as a material's texture offset does: the rect point at fraction (s, t) from its bottom-left shows
+//   the picture at ((s + x) mod 1, (t + y) mod 1), v measured up, so the picture repeats and a
+//   growing x scrolls it left. The seams split the quad into up to four, since the renderer clamps
+//   textures. Filled images ignore the offset.
 // - Text is laid out at fontSize times the canvas scale factor in whole pixels, wrapped at spaces
 //   when a line is wider than the rect (a single word wider than the rect overflows it), '\n' breaks
 //   lines, and the block is placed by `alignment`. One quad per glyph with ink. A font that cannot
@@ -28,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
@@ -76,6 +82,8 @@ private:
 
     void DrawImage(const Item& item, const Image& image, Color color, UiDrawList& out);
     void DrawFilled(const Canvas& canvas, const Rect& rect, const Image& image, const std::string& key,
+                    Color color, UiDrawList& out);
+    void DrawOffset(const Canvas& canvas, const Rect& rect, Vector2 offset, const std::string& key,
                     Color color, UiDrawList& out);
     void DrawList(const Item& item, UiDrawList& out);
     void DrawText(const Canvas& canvas, const Rect& rect, std::string_view text, const std::string& font,

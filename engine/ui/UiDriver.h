@@ -8,13 +8,17 @@
 //   routed first); frame-deferred effects of the click (destroys, scene loads) still wait for
 //   the next frame's end.
 // - Objects are looked up by name: the first one active in the hierarchy, else the first of that
-//   name (which then reads as hidden).
+//   name (which then reads as hidden). A name with slashes is a path, "Parent/Name": the object
+//   found for "Parent" as above, then its first descendant (depth first) named "Name" that is active
+//   in the hierarchy, else its first descendant of that name; each further segment looks below the
+//   last. Screens share field names ("btnBack"), so "CarsView/btnBack" picks one screen's button.
 // - A call that cannot act returns false (or an empty string) and logs why under "ui" at Info
 //   level: a test reads the reason in the log, and a missing widget is not a game error.
 // - Positions are window pixels, origin top-left. The default pointer is finger 0.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/InputQueue.h"
 #include "engine/core/Vector3.h"
@@ -42,6 +46,13 @@ public:
     static GameObject* Find(std::string_view objectName);
     // The centre of the named widget in window pixels; false when it has no rect on a canvas.
     static bool CentreOf(std::string_view objectName, Vector2& pixels);
+    // Whether Click would act on the named widget now; when not, `why` (if given) gets the reason
+    // Click would log ("not found", "is covered by \"Dim\""). Logs nothing and routes nothing.
+    static bool Clickable(std::string_view objectName, std::string* why = nullptr);
+    // The names of every button on screen (an active, enabled Selectable that Click would act on),
+    // sorted. A name that is not unique among them, or that would find another object, is given as
+    // a path from its screen root (the object directly under its root canvas): "CarsView/btnBack".
+    static std::vector<std::string> ButtonsOnScreen();
 
     // By position. Each returns whether a hittable widget was under the point (false, and nothing
     // routed, when there is no EventSystem).
@@ -52,6 +63,10 @@ public:
 
 private:
     static EventSystem* System();
+    // Why Click cannot act on `go` (found as `objectName`), or empty when it can; `centre` gets the
+    // point it would press.
+    static std::string Refusal(EventSystem* es, GameObject* go, Vector2& centre);
+    static bool CentreOf(const GameObject& go, Vector2& pixels);
     static bool Route(PointerInput::Kind kind, float x, float y, int pointerId);
 };
 

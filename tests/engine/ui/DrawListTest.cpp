@@ -197,6 +197,94 @@ TEST_F(DrawListTest, LinearFillsCutTheQuadAndItsUvs) {
     }
 }
 
+TEST_F(DrawListTest, ATextureOffsetWrapsThePictureAcrossUpToFourQuads) {
+    struct Case {
+        Vector2 offset;
+        std::vector<Box> expected;  // in draw order: rows bottom up, columns left to right
+    };
+    // The image spans canvas x 100..300, y 100..200: window x 100..300, y 520..620. A rect point at
+    // fraction (s, t) from the bottom-left shows the picture at (s + x, t + y) mod 1, v measured up,
+    // so uv v (rows top first) is 1 minus that.
+    const Case cases[] = {
+        {{0, 0}, {{100, 520, 300, 620, 0, 0, 1, 1, {}}}},
+        {{2, -3}, {{100, 520, 300, 620, 0, 0, 1, 1, {}}}},  // whole turns land where they started
+        {{0.25f, 0}, {{100, 520, 250, 620, 0.25f, 0, 1, 1, {}}, {250, 520, 300, 620, 0, 0, 0.25f, 1, {}}}},
+        {{1.25f, 0}, {{100, 520, 250, 620, 0.25f, 0, 1, 1, {}}, {250, 520, 300, 620, 0, 0, 0.25f, 1, {}}}},
+        {{-0.25f, 0}, {{100, 520, 150, 620, 0.75f, 0, 1, 1, {}}, {150, 520, 300, 620, 0, 0, 0.75f, 1, {}}}},
+        {{0, 0.25f}, {{100, 545, 300, 620, 0, 0, 1, 0.75f, {}}, {100, 520, 300, 545, 0, 0.75f, 1, 1, {}}}},
+        {{0, 1.25f}, {{100, 545, 300, 620, 0, 0, 1, 0.75f, {}}, {100, 520, 300, 545, 0, 0.75f, 1, 1, {}}}},
+        {{0, -0.25f}, {{100, 595, 300, 620, 0, 0, 1, 0.25f, {}}, {100, 520, 300, 595, 0, 0.25f, 1, 1, {}}}},
+        {{0.25f, 0.25f},
+         {{100, 545, 250, 620, 0.25f, 0, 1, 0.75f, {}},
+          {250, 545, 300, 620, 0, 0, 0.25f, 0.75f, {}},
+          {100, 520, 250, 545, 0.25f, 0.75f, 1, 1, {}},
+          {250, 520, 300, 545, 0, 0.75f, 0.25f, 1, {}}}},
+        {{-0.25f, 1.25f},
+         {{100, 545, 150, 620, 0.75f, 0, 1, 0.75f, {}},
+          {150, 545, 300, 620, 0, 0, 0.75f, 0.75f, {}},
+          {100, 520, 150, 545, 0.75f, 0.75f, 1, 1, {}},
+          {150, 520, 300, 545, 0, 0.75f, 0.75f, 1, {}}}},
+    };
+    images.sprites.Register("tile", UiImage{2, 2, std::vector<std::uint8_t>(16, 255), 0});
+    auto* image = Widget("Backdrop", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}})->AddComponent<Image>();
+    image->sprite = "tile";
+    for (const Case& c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset.x) + ", " + std::to_string(c.offset.y));
+        image->textureOffset = c.offset;
+        Build();
+        const std::vector<Box> quads = Quads([](const std::string& t) { return t == "tile"; });
+        ASSERT_EQ(quads.size(), c.expected.size());
+        for (size_t i = 0; i < quads.size(); ++i) {
+            SCOPED_TRACE("quad " + std::to_string(i));
+            const Box &q = quads[i], &e = c.expected[i];
+            EXPECT_NEAR(q.x0, e.x0, 0.01f);
+            EXPECT_NEAR(q.y0, e.y0, 0.01f);
+            EXPECT_NEAR(q.x1, e.x1, 0.01f);
+            EXPECT_NEAR(q.y1, e.y1, 0.01f);
+            EXPECT_NEAR(q.u0, e.u0, 1e-5f);
+            EXPECT_NEAR(q.v0, e.v0, 1e-5f);
+            EXPECT_NEAR(q.u1, e.u1, 1e-5f);
+            EXPECT_NEAR(q.v1, e.v1, 1e-5f);
+        }
+    }
+}
+
+TEST_F(DrawListTest, AGrowingOffsetScrollsThePictureWithoutEnd) {
+    // The picture column seen at one point of the rect moves steadily left to right through the
+    // picture and wraps, however far the offset has grown (a backdrop scrolling for an hour).
+    images.sprites.Register("tile", UiImage{2, 2, std::vector<std::uint8_t>(16, 255), 0});
+    auto* image = Widget("Backdrop", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}})->AddComponent<Image>();
+    image->sprite = "tile";
+    const float pointX = 150;  // a quarter of the way across
+    for (float base : {0.0f, 3600.0f * 0.05f}) {
+        for (int step = 0; step < 8; ++step) {
+            const float offset = base + 0.125f * static_cast<float>(step);
+            image->textureOffset = {offset, 0};
+            Build();
+            float u = -1;
+            for (const Box& q : Quads([](const std::string& t) { return t == "tile"; }))
+                if (pointX >= q.x0 && pointX < q.x1)
+                    u = q.u0 + (q.u1 - q.u0) * (pointX - q.x0) / (q.x1 - q.x0);
+            EXPECT_NEAR(u, std::fmod(0.25f + 0.125f * static_cast<float>(step), 1.0f), 1e-3f)
+                << "offset " << offset;
+        }
+    }
+}
+
+TEST_F(DrawListTest, AFilledImageIgnoresTheTextureOffset) {
+    auto* image = Widget("Gauge", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}})->AddComponent<Image>();
+    image->type = Image::Type::Filled;
+    image->SetFillAmount(0.5f);
+    image->textureOffset = {0.25f, 0.25f};
+    Build();
+    const std::vector<Box> quads = PlainQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].x1, 200, 0.01f);
+    EXPECT_NEAR(quads[0].u0, 0, 1e-5f);
+    EXPECT_NEAR(quads[0].u1, 0.5f, 1e-5f);
+    EXPECT_NEAR(quads[0].v0, 0, 1e-5f);
+}
+
 TEST_F(DrawListTest, RadialFillIsAFanSweptFromTheOrigin) {
     struct Case {
         float amount;

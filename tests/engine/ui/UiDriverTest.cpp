@@ -111,6 +111,96 @@ TEST_F(UiDriverTest, ClickPicksTheActiveOneOfObjectsSharingAName) {
     EXPECT_THAT(clicks, ElementsAre("shown Back"));
 }
 
+// Screens share field names; a path from a screen's root picks one screen's widget.
+class UiDriverPathTest : public UiDriverTest {
+public:
+    GameObject* Screen(const std::string& name) {
+        return Widget(name, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    }
+    void Build() {
+        cars = Screen("CarsView");
+        map = Screen("MapView");
+        Counted("btnBack", {100, 100}, cars);
+        Counted("btnBack", {300, 100}, map)->onClick.AddListener([this] { clicks.back() = "map btnBack"; });
+        GameObject* panel = Widget("Panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, cars);
+        Counted("btnNext", {500, 100}, panel);
+    }
+    GameObject* cars = nullptr;
+    GameObject* map = nullptr;
+};
+
+TEST_F(UiDriverPathTest, APathFindsTheWidgetBelowItsScreen) {
+    Build();
+    EXPECT_TRUE(UiDriver::Click("MapView/btnBack"));
+    EXPECT_TRUE(UiDriver::Click("CarsView/btnBack"));
+    EXPECT_TRUE(UiDriver::Click("CarsView/btnNext")) << "any depth below the screen";
+    EXPECT_TRUE(UiDriver::Click("CarsView/Panel/btnNext"));
+    EXPECT_THAT(clicks, ElementsAre("map btnBack", "btnBack", "btnNext", "btnNext"));
+    EXPECT_EQ(UiDriver::Find("MapView/btnBack")->transform().parent(), &map->transform());
+    EXPECT_EQ(UiDriver::TextOf("MapView/btnBack"), "btnBack label");
+}
+
+TEST_F(UiDriverPathTest, APathPrefersTheActiveDescendantAndSaysWhyItCannotClick) {
+    Build();
+    Button* stale = Counted("btnBuy", {700, 100}, map);
+    stale->gameObject().SetActive(false);
+    Counted("btnBuy", {900, 100}, map)->onClick.AddListener([this] { clicks.back() = "shown btnBuy"; });
+    EXPECT_TRUE(UiDriver::Click("MapView/btnBuy"));
+    EXPECT_THAT(clicks, ElementsAre("shown btnBuy"));
+
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    map->SetActive(false);
+    const Case cases[] = {
+        {"MapView/btnBack", "is hidden"},
+        {"MapView/btnNope", "not found"},
+        {"Nobody/btnBack", "not found"},
+        {"CarsView/btnBack/Nope", "not found"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(UiDriver::Clickable(c.path, &why)) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        EXPECT_FALSE(UiDriver::Click(c.path)) << c.path;
+        EXPECT_THAT(LastReason(), HasSubstr(c.why)) << c.path;
+    }
+    std::string why = "stale";
+    EXPECT_TRUE(UiDriver::Clickable("CarsView/btnBack", &why));
+    EXPECT_EQ(why, "");
+}
+
+TEST_F(UiDriverPathTest, ButtonsOnScreenNamesEachHittableButtonSoThatTheNameClicksIt) {
+    Build();
+    Counted("btnPlay", {700, 300});
+    Counted("btnHidden", {700, 500})->gameObject().SetActive(false);
+    Counted("btnCovered", {900, 300});
+    Panel("Cover", {900, 300}, 140);
+    Counted("btnFlat", {1100, 300})->gameObject().transform().localScale = Vector3::zero();
+    Panel("Logo", {100, 600});  // an image, not a button
+    // Two of one name inside one screen: the screen root alone finds only the first.
+    GameObject* left = Widget("Left", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, cars);
+    GameObject* right = Widget("Right", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, cars);
+    Counted("btnArrow", {100, 400}, left);
+    Counted("btnArrow", {300, 400}, right);
+    const size_t logged = log.lines.size();
+
+    const std::vector<std::string> names = UiDriver::ButtonsOnScreen();
+    EXPECT_THAT(names, ElementsAre("CarsView/Right/btnArrow", "CarsView/btnArrow", "CarsView/btnBack",
+                                   "MapView/btnBack", "btnNext", "btnPlay"));
+    EXPECT_EQ(log.lines.size(), logged) << "listing logs nothing";
+    std::vector<GameObject*> found;
+    for (const std::string& name : names) {
+        GameObject* go = UiDriver::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_EQ(std::count(found.begin(), found.end(), go), 0) << name << " names a button listed already";
+        found.push_back(go);
+        EXPECT_TRUE(UiDriver::Click(name)) << name;
+    }
+    EXPECT_EQ(clicks.size(), names.size());
+}
+
 TEST_F(UiDriverTest, ClickHitsTheCentreAtOtherWindowSizes) {
     Counted("Corner", {1230, 670});
     auto* rt = engine.FindObject("Corner")->GetComponent<RectTransform>();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector3.h"
+#include "game/world/AnimationCurve.h"
 
 namespace engine {
 class Image;
@@ -38,8 +39,9 @@ class TweenRight2Left : public engine::Behaviour {
 public:
     static constexpr float kHoldSeconds = 0.5f;
 
-    float Duration = 0.5f;  // seconds; not read (see above)
-    float tmpTime = 0;      // game seconds since the first frame
+    float Duration = 0.5f;    // seconds; not read (see above)
+    AnimationCurve AnimCure;  // the slide's easing as the scene sets it; not read (see above)
+    float tmpTime = 0;        // game seconds since the first frame
     bool IsComplete = false;
     engine::Transform* CurrTrans = nullptr;
     engine::RectTransform* CurrRect = nullptr;  // the widget's layout, or null on a plain object

@@ -350,7 +350,7 @@ void Upgrade(CarsView& view, const Stat& stat) {
     if (car->CoinsOrDia()) {
         if (!player.GetCoins(price)) {
             ScreenButtons::Say("NOT Enough Coins");
-            StoreEntry::ShowShopNomalPanel(0);
+            StoreEntry::OfferShop(0);
             return;
         }
         (car->*stat.setLevel)(level + 1);
@@ -359,7 +359,7 @@ void Upgrade(CarsView& view, const Stat& stat) {
     } else {
         if (!player.GetTickets(price)) {
             ScreenButtons::Say(stat.diamondRefusal);
-            StoreEntry::ShowShopNomalPanel(0);
+            StoreEntry::OfferShop(0);
             return;
         }
         (car->*stat.setLevel)(level + 1);

@@ -22,6 +22,14 @@ void StoreEntry::ShowShopNomalPanel(int i) {
     NotYet("ShowShopNomalPanel " + std::to_string(i));
 }
 
+void StoreEntry::OfferShop(int i) {
+    if (ShopAvailable()) {
+        ShowShopNomalPanel(i);
+        return;
+    }
+    engine::Log::Info("store", "OfferShop " + std::to_string(i) + ": no shop in this build yet");
+}
+
 void StoreEntry::ShowShopimgSpecialPanel() {
     NotYet("ShowShopimgSpecialPanel");
 }

@@ -12,6 +12,9 @@ public:
     static bool ShopAvailable();
     // The shop on its normal page (0 the diamond tab, 1 the gift tab), or the message.
     static void ShowShopNomalPanel(int i);
+    // After a refusal for want of coins or diamonds: the shop's normal page, so the player can buy
+    // some. Without a shop the refusal stays on screen (it already says why), with a log line.
+    static void OfferShop(int i);
     // The shop on its special-offer page, or the message.
     static void ShowShopimgSpecialPanel();
     // The daily sign-in panel, or the message.

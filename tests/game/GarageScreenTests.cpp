@@ -324,7 +324,8 @@ protected:
                 out.push_back(line.message.substr(9));
         return out;
     }
-    bool AskedForShop() const { return HasLog("store", "ShowShopNomalPanel 0: not in this build yet"); }
+    // A refusal for want of money offers the shop's normal page (none in this build: logged only).
+    bool AskedForShop() const { return HasLog("store", "OfferShop 0: no shop in this build yet"); }
     // Opens the garage on a car the way browsing does.
     void ShowCar(int id) {
         CarManager::Get().currentCar = &CarAt(id);
@@ -407,7 +408,7 @@ TEST_F(GarageTest, TooFewCoinsForAnUpgradeTakeNothingAndPointAtTheShop) {
         SCOPED_TRACE(c.button);
         logged.clear();
         ASSERT_TRUE(UiDriver::Click(c.button));
-        EXPECT_EQ(Said(), (std::vector<std::string>{"NOT Enough Coins", StoreEntry::kNotYet}));
+        EXPECT_EQ(Said(), (std::vector<std::string>{"NOT Enough Coins"}));
         EXPECT_TRUE(AskedForShop());
         EXPECT_EQ((CarAt(kCoinCar).*c.level)(), 0);
         EXPECT_EQ(Player().Coins(), 99);
@@ -425,7 +426,7 @@ TEST_F(GarageTest, DiamondUpgradesSayWhichStatIsShortAndRefreshTheDiamondCount) 
         SetTickets(9);  // the first step costs 10
         logged.clear();
         ASSERT_TRUE(UiDriver::Click(c.button));
-        EXPECT_EQ(Said(), (std::vector<std::string>{c.diamondRefusal, StoreEntry::kNotYet}));
+        EXPECT_EQ(Said(), (std::vector<std::string>{c.diamondRefusal}));
         EXPECT_TRUE(AskedForShop());
         EXPECT_EQ((CarAt(kDiamondCar).*c.level)(), 0);
         EXPECT_EQ(Player().Tickets(), 9);

@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "game/core/GameMgr.h"
 #include "game/progress/PlayerManager.h"
+#include "game/ui/CarsView.h"
+#include "game/ui/MapView.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/OverView.h"
 
@@ -16,6 +18,8 @@ void GameInterfaceImp::AddCoins(int coins) {
         return;
     }
     PlayerManager::Get().AddCoins(coins);
+    if (auto* garage = CarsView::Instance) garage->UpdateCoin();
+    if (auto* maps = MapView::Instance) maps->UpdateCoins();
     if (auto* window = MessageWindow::Instance)
         window->ShowMessage("Got " + std::to_string(coins) + " Coins.");
 }

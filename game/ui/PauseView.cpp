@@ -11,6 +11,7 @@
 #include "game/ui/GameView.h"
 #include "game/ui/OverView.h"
 #include "game/ui/SceneAudio.h"
+#include "game/ui/ScreenButtons.h"
 #include "game/ui/TextFormat.h"
 #include "game/vehicle/InputSystem.h"
 #include "game/vehicle/LineCarControl.h"
@@ -139,9 +140,7 @@ void PauseView::OnBtnCloseSetClick() {
 }
 
 void PauseView::OnBtnGameClick(int id) {
-    Click();
-    if (id == 1) GameManager::OpenDownload("com.korvane.siblingone");
-    if (id == 2) GameManager::OpenDownload("com.korvane.siblingtwo");
+    ScreenButtons::OpenSiblingGame(id);
 }
 
 void PauseView::OnBtnSoundClick() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "content/race/MapLayout.h"
 #include "content/ui/PictureCanvas.h"
@@ -367,28 +368,40 @@ void Emblem(PictureCanvas& c, int game, float cx, float cy, float s) {
         c.Ellipse(cx, cy - 14 * k, 14 * k, 36 * k, Rgba(255, 210, 70));
         c.Ellipse(cx, cy - 14 * k, 5 * k, 36 * k, Rgba(240, 70, 64));
         c.Ellipse(cx - 16 * k, cy - 30 * k, 8 * k, 12 * k, Rgba(255, 255, 255, 80));
-    } else if (game == 1) {  // a wave under the sun
-        c.Circle(cx + 18 * k, cy - 20 * k, 20 * k, Rgba(255, 220, 90));
-        c.Circle(cx - 6 * k, cy + 12 * k, 34 * k, Rgba(240, 255, 255));
-        c.Circle(cx + 6 * k, cy + 4 * k, 26 * k, Rgba(20, 140, 190));
-        c.RoundRect(cx - 44 * k, cy + 22 * k, cx + 44 * k, cy + 46 * k, 8 * k, Rgba(20, 140, 190));
-        c.Polygon({{cx - 30 * k, cy + 30 * k},
-                   {cx + 26 * k, cy + 14 * k},
-                   {cx + 30 * k, cy + 19 * k},
-                   {cx - 26 * k, cy + 36 * k}},
-                  Rgba(255, 150, 60));
-    } else {  // a crescent moon over a pickaxe
-        c.Circle(cx - 4 * k, cy - 6 * k, 34 * k, Rgba(250, 240, 200));
-        c.Circle(cx + 12 * k, cy - 16 * k, 30 * k, kGames[2].bottom);
-        c.Circle(cx - 22 * k, cy + 4 * k, 4 * k, Rgba(220, 206, 160));
-        c.Circle(cx - 14 * k, cy + 18 * k, 3 * k, Rgba(220, 206, 160));
-        c.Line({cx + 2 * k, cy + 40 * k}, {cx + 34 * k, cy - 2 * k}, 6 * k, Rgba(160, 110, 70));
-        c.Polygon({{cx + 10 * k, cy - 14 * k},
-                   {cx + 44 * k, cy - 8 * k},
-                   {cx + 50 * k, cy + 10 * k},
-                   {cx + 34 * k, cy - 2 * k}},
-                  Rgba(190, 200, 215));
-        c.Polygon(Star(cx - 36 * k, cy - 34 * k, 7 * k, 3 * k), Rgba(255, 240, 150));
+    } else if (game == 1) {  // a surfboard riding the waves under the sun
+        c.Circle(cx + 20 * k, cy - 22 * k, 24 * k, Rgba(255, 240, 160, 90));
+        c.Circle(cx + 20 * k, cy - 22 * k, 16 * k, Rgba(255, 220, 90));
+        const Color bands[3] = {Rgba(235, 255, 255), Rgba(110, 220, 235), Rgba(20, 120, 170)};
+        for (int row = 0; row < 3; ++row) {
+            const float y = cy + (4 + 14 * static_cast<float>(row)) * k;
+            c.RoundRect(cx - 44 * k, y, cx + 44 * k, y + 16 * k, 0, bands[row]);
+            for (int n = 0; n < 4; ++n)
+                c.Circle(cx + (-33 + 22 * static_cast<float>(n) + 8 * static_cast<float>(row % 2)) * k, y,
+                         11 * k, bands[row]);
+        }
+        c.Polygon({{cx - 34 * k, cy + 2 * k},
+                   {cx + 18 * k, cy - 14 * k},
+                   {cx + 34 * k, cy - 12 * k},
+                   {cx + 22 * k, cy - 4 * k},
+                   {cx - 30 * k, cy + 8 * k}},
+                  Rgba(255, 130, 50));
+        c.Line({cx - 28 * k, cy + 3 * k}, {cx + 26 * k, cy - 11 * k}, 2 * k, Rgba(255, 255, 255, 200));
+    } else {  // a full moon with its craters, and a pickaxe
+        c.Circle(cx - 6 * k, cy - 6 * k, 40 * k, Rgba(255, 250, 220, 50));
+        c.Circle(cx - 6 * k, cy - 6 * k, 34 * k,
+                 Vertical(cy - 40 * k, Rgba(255, 248, 214), cy + 28 * k, Rgba(226, 210, 160)));
+        for (auto [dx, dy, r] : {std::tuple{-18.0f, -14.0f, 8.0f},
+                                 {6.0f, 6.0f, 10.0f},
+                                 {-14.0f, 14.0f, 5.0f},
+                                 {10.0f, -20.0f, 5.0f}})
+            c.Circle(cx + (dx - 6) * k, cy + (dy - 6) * k, r * k, Rgba(206, 188, 136));
+        c.Line({cx + 4 * k, cy + 42 * k}, {cx + 36 * k, cy + 2 * k}, 6 * k, Rgba(150, 100, 62));
+        c.Polygon({{cx + 14 * k, cy - 8 * k},
+                   {cx + 40 * k, cy - 4 * k},
+                   {cx + 52 * k, cy + 16 * k},
+                   {cx + 36 * k, cy + 4 * k}},
+                  Rgba(196, 206, 222));
+        c.Polygon(Star(cx - 40 * k, cy - 36 * k, 7 * k, 3 * k), Rgba(255, 240, 150));
     }
 }
 

@@ -81,7 +81,8 @@ void BuildMenu(GameObject& canvas, MenuView& menu, MessageWindow& messages) {
 
     Title(*root, "TitleShadow", kTop, {4, -176}, {1000, 140}, "CAR DRIVE", 120, Color(0, 0, 0, 0.55f));
     Title(*root, "Title", kTop, {0, -170}, {1000, 140}, "CAR DRIVE", 120, kAccent);
-    Label(*root, "Tagline", kTop, {0, -262}, {800, 40}, "ENDLESS TRAFFIC. ONE WAY: FASTER.", 26, kSoft);
+    Label(*root, "Tagline", kTop, {0, -262}, {800, 40}, "THE ROAD NEVER ENDS. NEITHER DOES THE TRAFFIC.", 26,
+          kSoft);
 
     menu.btnPlay = Button(*root, "btnPlay", kCentre, {0, -40}, {380, 104}, "PLAY", kGood, 52);
     menu.btnMore = Button(*root, "btnMore", kCentre, {-150, -170}, {270, 70}, "MORE GAMES", kButton, 26);
@@ -198,8 +199,9 @@ void BuildLockAndNext(GameObject& root, CarsView& cars) {
     badge->raycastTarget = false;
     Icon(*cars.objLock, "LockIcon", kTopLeft, {40, -40}, {56, 56}, pics::kLock);
     Title(*cars.objLock, "Locked", kTopLeft, {168, -26}, {200, 30}, "LOCKED", 24, kAccent);
-    IconText(*cars.objLock, "Price", "txtCarCoin", kTopLeft, {170, -58}, {170, 30}, pics::kCoin, "0", 24)
-        ->bold = true;
+    cars.txtCarCoin =
+        IconText(*cars.objLock, "Price", "txtCarCoin", kTopLeft, {170, -58}, {170, 30}, pics::kCoin, "0", 24);
+    cars.txtCarCoin->bold = true;
     cars.btnBuyCar = Button(*cars.objLock, "btnBuyCar", kBottom, {0, 36}, {260, 56}, "BUY CAR", kAccent, 26);
 
     cars.objNext = Box(root, "objNext", kBottomLeft, {kCarX, 80}, {300, 100});
@@ -389,7 +391,8 @@ void BuildMap(GameObject& canvas, MapView& map, const GarageDisplay& display) {
     GameObject* root = ScreenRoot(canvas, "MapView");
     map.UIRoot = root;
     map.carContatiner = display.container;
-    Page(*root, "Backdrop", Color(0.05f, 0.06f, 0.11f, 0.9f))->raycastTarget = false;
+    // Opaque and hit-taking: the garage screen stays open beneath and must neither show nor take presses.
+    Page(*root, "Backdrop", kScreenBack);
     Image(*root, "TopBar", kTop, {0, -kTopBarHeight * 0.5f}, {1280, kTopBarHeight}, kTopBar)->raycastTarget =
         false;
 
@@ -431,7 +434,7 @@ void BuildSettings(GameObject& canvas, SetView& set) {
     GameObject* root = ScreenRoot(canvas, "SetView");
     set.UIRoot = root;
     Page(*root, "Dim", kDim);  // takes the hits, so nothing behind the window is pressed
-    set.imgSet = Image(*root, "imgSet", kCentre, {0, 20}, {560, 500}, kPanel);
+    set.imgSet = Image(*root, "imgSet", kCentre, {0, 20}, {560, 500}, kWindow);
     GameObject& window = set.imgSet->gameObject();
     Title(window, "Title", kTop, {0, -48}, {480, 56}, "SETTINGS", 40);
     set.btnSound =
@@ -457,7 +460,7 @@ void BuildShare(GameObject& canvas, ShareView& share) {
     GameObject* root = ScreenRoot(canvas, "ShareView");
     share.UIRoot = root;
     Page(*root, "Dim", kDim);
-    engine::Image* panel = Image(*root, "Panel", kCentre, {0, 0}, {640, 440}, kPanel);
+    engine::Image* panel = Image(*root, "Panel", kCentre, {0, 0}, {640, 440}, kWindow);
     GameObject& p = panel->gameObject();
     share.txtTitle = Title(p, "txtTitle", kTop, {0, -50}, {500, 60}, "QUIT", 46, kAccent);
     Label(p, "Others", kTop, {0, -100}, {560, 30}, "More games from the makers of Car Drive", 20, kSoft);
@@ -476,7 +479,7 @@ void BuildPopularize(GameObject& canvas, PopularizeView& promo) {
     GameObject* root = ScreenRoot(canvas, "PopularizeView");
     promo.UIRoot = root;
     Page(*root, "Dim", kDim);
-    engine::Image* panel = Image(*root, "Panel", kCentre, {0, 0}, {640, 470}, kPanel);
+    engine::Image* panel = Image(*root, "Panel", kCentre, {0, 0}, {640, 470}, kWindow);
     GameObject& p = panel->gameObject();
     Title(p, "Heading", kTop, {0, -40}, {520, 40}, "NEW FROM KORVANE", 28, kAccent);
     promo.TGXc = Image(p, "TGXc", kTop, {0, -180}, {560, 219}, Color::white());

@@ -59,8 +59,8 @@ constexpr engine::Color kBarNext = engine::Color(1.0f, 0.85f, 0.45f, 0.45f);
 constexpr engine::Color kDim = engine::Color(0.02f, 0.02f, 0.05f, 0.62f);
 constexpr engine::Color kSoft = engine::Color(0.75f, 0.78f, 0.86f, 1);
 constexpr engine::Color kCard = engine::Color(0.14f, 0.16f, 0.24f, 0.96f);
-constexpr engine::Color kWindow = engine::Color(0.07f, 0.08f, 0.12f, 1);  // pop-up windows
-constexpr engine::Color kScreenBack = engine::Color::FromBytes(14, 16, 28);   // map select's page
+constexpr engine::Color kWindow = engine::Color(0.07f, 0.08f, 0.12f, 1);     // pop-up windows
+constexpr engine::Color kScreenBack = engine::Color::FromBytes(14, 16, 28);  // map select's page
 constexpr engine::Color kTopBar = engine::Color(0.04f, 0.05f, 0.09f, 0.72f);
 
 }  // namespace content::garage

@@ -175,7 +175,7 @@ TEST_F(GarageSceneTest, EveryScreenIsWiredAndOnlyTheTitleMenuOpens) {
     EXPECT_EQ(&MapView::Instance->carContatiner->transform(),
               CarsView::Instance->CarPos->transform().parent()->parent());
 
-    const Picture p = Shot("menu");
+    const Picture p = Shot("garage_menu");
     EXPECT_GT(DistinctColours(p), 40);
     // The title in the accent orange across the top third.
     const int orange = CountPixels(
@@ -252,19 +252,19 @@ TEST_F(GarageSceneTest, MapAndModeSelectAndThePromotionOverThem) {
     ASSERT_TRUE(UiDriver::IsActive("MapView"));
     EXPECT_FALSE(MapView::Instance->carContatiner->activeInHierarchy());
     ASSERT_TRUE(UiDriver::IsActive("PopularizeView"));
-    Shot("promotion");
+    Shot("garage_promotion");
     ExpectEveryWidgetHittable("PopularizeView", "promotion");
     ASSERT_TRUE(Press("PopularizeView", "btnClose"));
 
     EXPECT_TRUE(UiDriver::IsActive("imgScene"));
     EXPECT_TRUE(UiDriver::IsActive("btnLocked1"));
-    Shot("map_select");
+    Shot("garage_map_select");
     ExpectEveryWidgetHittable("MapView", "map page");
     ASSERT_TRUE(Press("MapView", "btnMap0"));
     ASSERT_TRUE(Press("MapView", "btnNext"));
     ASSERT_TRUE(UiDriver::IsActive("imgType"));
     ASSERT_TRUE(Press("MapView", "btnType2"));
-    Shot("mode_select");
+    Shot("garage_mode_select");
     ExpectEveryWidgetHittable("MapView", "mode page");
 
     ASSERT_TRUE(Press("MapView", "btnBack"));
@@ -278,14 +278,14 @@ TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
     ASSERT_TRUE(Press("CarsView", "btnSet"));
     ASSERT_TRUE(UiDriver::IsActive("SetView"));
-    Shot("settings");
+    Shot("garage_settings");
     ExpectEveryWidgetHittable("SetView", "settings");
     // The camera list opens below its dropdown and stays on the window.
     ASSERT_TRUE(Press("SetView", "dropCamera"));
     ASSERT_TRUE(SetView::Instance->dropCamera->isExpanded());
     const engine::Rect last = SetView::Instance->dropCamera->OptionRect(3);
     EXPECT_GE(last.y, 0.0f);
-    Shot("settings_camera_list");
+    Shot("garage_settings_camera_list");
     // The player picks "Far chase" from the list; it closes and the choice is stored.
     const engine::Vector2 far = engine::Canvas::RootOf(SetView::Instance->dropCamera->gameObject())
                                     ->CanvasToScreen(SetView::Instance->dropCamera->OptionRect(1).center());
@@ -303,7 +303,7 @@ TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     Frames(180);  // the exit advert's step, at most about two seconds
     ASSERT_TRUE(UiDriver::IsActive("ShareView"));
     EXPECT_EQ(UiDriver::TextOf("txtTitle"), "QUIT");
-    Shot("quit");
+    Shot("garage_quit");
     ExpectEveryWidgetHittable("ShareView", "quit confirmation");
     ASSERT_TRUE(Press("ShareView", "btnNo"));
     EXPECT_FALSE(UiDriver::IsActive("ShareView"));
@@ -312,7 +312,7 @@ TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     ASSERT_TRUE(UiDriver::IsActive("ShareView"));
     EXPECT_EQ(UiDriver::TextOf("txtTitle"), "MORE");
     EXPECT_FALSE(UiDriver::IsActive("btnYes"));
-    Shot("more_games");
+    Shot("garage_more_games");
     ExpectEveryWidgetHittable("ShareView", "more games");
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/Models.h"
+#include "content/garage/GaragePictures.h"
+#include "content/garage/GarageScene.h"
 #include "content/race/RaceScene.h"
 #include "content/race/TrafficModels.h"
 #include "content/sounds/Sounds.h"
@@ -56,7 +58,7 @@ void BuildStartScene() {
 }
 
 void BuildGarageScene() {
-    engine::GameObject::Create("GarageRoot");
+    BuildGarage();
 }
 
 }  // namespace
@@ -72,6 +74,7 @@ void SetRaceChoice(int map, int mode, int car) {
 
 void RegisterContent() {
     RegisterSounds();
+    pictures::RegisterPictures();
     engine::Resources::Register("PoliceCar", [] { return PoliceCarTemplate(); });
     engine::SceneManager::Register(kStartScene, BuildStartScene);
     engine::SceneManager::Register(kGarageScene, BuildGarageScene);

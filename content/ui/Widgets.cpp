@@ -72,6 +72,33 @@ engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anc
     return button;
 }
 
+engine::GameObject* Box(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                        Vector2 size) {
+    return Placed(parent, name, anchor, position, size);
+}
+
+engine::Image* Icon(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                    Vector2 size, const std::string& sprite) {
+    engine::Image* icon = Image(parent, name, anchor, position, size, Color::white());
+    icon->sprite = sprite;
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    return icon;
+}
+
+engine::Text* IconText(engine::GameObject& parent, const char* rowName, const char* textName, Vector2 anchor,
+                       Vector2 position, Vector2 size, const std::string& sprite, const std::string& text,
+                       int fontSize, Color color, engine::Image** icon) {
+    engine::GameObject* row = Placed(parent, rowName, anchor, position, size);
+    const float side = size.y;
+    engine::Image* picture = Icon(*row, "Icon", {0, 0.5f}, {side * 0.5f, 0}, {side, side}, sprite);
+    if (icon) *icon = picture;
+    const float gap = side * 0.2f;
+    const float textWidth = size.x - side - gap;
+    return Label(*row, textName, {0, 0.5f}, {side + gap + textWidth * 0.5f, 0}, {textWidth, size.y}, text,
+                 fontSize, color, engine::TextAnchor::MiddleLeft);
+}
+
 engine::Dropdown* Dropdown(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                            Vector2 size, std::initializer_list<const char*> options) {
     engine::Image* background = Image(parent, name, anchor, position, size, Color(0.95f, 0.95f, 0.97f, 1));

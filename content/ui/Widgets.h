@@ -31,6 +31,18 @@ engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor
 // A button with an image background and a centred label (empty label: none).
 engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                        Vector2 size, const std::string& label, Color color, int fontSize = 26);
+// An empty widget rect: a holder that lays out its children, a badge, a row.
+engine::GameObject* Box(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                        Vector2 size);
+// A picture from the resources, untinted, that takes no hits (an icon on a button or beside a figure).
+engine::Image* Icon(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                    Vector2 size, const std::string& sprite);
+// A row of an icon (square, the row's height) and a text after it, left aligned: a wallet entry, a
+// price. The row is a Box named `rowName`; the text is its child `textName`, returned; the icon is
+// the row's child "Icon", handed out through `icon` when that is set.
+engine::Text* IconText(engine::GameObject& parent, const char* rowName, const char* textName, Vector2 anchor,
+                       Vector2 position, Vector2 size, const std::string& sprite, const std::string& text,
+                       int fontSize, Color color = Color::white(), engine::Image** icon = nullptr);
 engine::Dropdown* Dropdown(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                            Vector2 size, std::initializer_list<const char*> options);
 

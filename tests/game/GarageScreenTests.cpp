@@ -66,8 +66,10 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         StartGame();
-        // The garage itself, so the screens run where the game runs them (the start scene would
-        // load it on its first frame).
+        // A scene named like the garage but empty, so the screens run where the game runs them
+        // (scene-name checks included) and these are the only ones: the real garage's layout has its
+        // own tests in the content suite.
+        engine::SceneManager::Register("Garage", [] {});
         ASSERT_TRUE(engine->LoadSceneNow("Garage"));
     }
 

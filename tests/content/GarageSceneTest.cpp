@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Camera.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -196,6 +198,14 @@ TEST_F(GarageSceneTest, TheGarageShowsTheCarOnTheStandAndBrowsesToALockedOne) {
     EXPECT_FALSE(UiDriver::IsActive("objLock"));
     Picture p = Shot("garage_owned");
     ExpectEveryWidgetHittable("CarsView", "garage, owned car");
+
+    // The car on the stand is an exhibit: the showroom's camera is the only one drawing.
+    std::vector<std::string> drawing;
+    for (const auto& go : engine->objects())
+        if (auto* camera = go->GetComponent<engine::Camera>();
+            camera && go->activeInHierarchy() && camera->isActiveAndEnabled())
+            drawing.push_back(go->name);
+    EXPECT_EQ(drawing, std::vector<std::string>{"GarageCamera"});
 
     // The body paint shows around the car's place on screen, whichever way the stand has turned it.
     const engine::Color paint = car->color;

@@ -496,18 +496,6 @@ void BuildPopularize(GameObject& canvas, PopularizeView& promo) {
     }
 }
 
-// ---- Message window -----------------------------------------------------------------------------
-
-MessageWindow& BuildMessageWindow(GameObject& canvas) {
-    engine::Image* window =
-        Image(canvas, "MessageWindow", kCentre, {0, 120}, {640, 104}, Color(0.05f, 0.06f, 0.1f, 0.94f));
-    window->raycastTarget = false;
-    Image(window->gameObject(), "Accent", kBottom, {0, 3}, {640, 6}, kAccent)->raycastTarget = false;
-    auto* messages = window->gameObject().AddComponent<MessageWindow>();
-    messages->txt = Title(window->gameObject(), "txt", kCentre, {0, 2}, {600, 80}, "", 34);
-    return *messages;
-}
-
 }  // namespace
 
 void BuildGarageScreens(const GarageDisplay& display) {
@@ -522,7 +510,7 @@ void BuildGarageScreens(const GarageDisplay& display) {
 
     GameObject* popups = Canvas("PopupCanvas", 10);
     GameObject* top = Canvas("MessageCanvas", 30);
-    MessageWindow& messages = BuildMessageWindow(*top);
+    MessageWindow& messages = MessagePopup(*top);
 
     BuildMenu(*canvas, *canvas->AddComponent<MenuView>(), messages);
     BuildCars(*canvas, *canvas->AddComponent<CarsView>(), display);

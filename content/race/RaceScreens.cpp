@@ -5,6 +5,7 @@
 #include "game/core/UIGameStart.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
+#include "game/ui/MessageWindow.h"
 #include "game/ui/OverView.h"
 #include "game/ui/PauseView.h"
 #include "game/vehicle/DesktopControls.h"
@@ -258,6 +259,9 @@ void BuildRaceScreens() {
     BuildPause(*pauseCanvas, *pauseCanvas->AddComponent<PauseView>());
     GameObject* overCanvas = Canvas("OverCanvas", 20);
     BuildResults(*overCanvas, *overCanvas->AddComponent<OverView>());
+    // The race has no menu to initialise its message window, so the scene does (host bridges and
+    // rewards speak through it).
+    MessagePopup(*Canvas("MessageCanvas", 30)).Init();
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/MessageWindow.h"
 
 namespace content::ui {
 
@@ -107,6 +108,17 @@ engine::Dropdown* Dropdown(engine::GameObject& parent, const char* name, Vector2
     dropdown->captionText = Label(background->gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, size,
                                   options.size() ? *options.begin() : "", 24, Color(0.1f, 0.1f, 0.12f, 1));
     return dropdown;
+}
+
+MessageWindow& MessagePopup(engine::GameObject& canvas) {
+    engine::Image* window =
+        Image(canvas, "MessageWindow", {0.5f, 0.5f}, {0, 120}, {640, 104}, Color(0.05f, 0.06f, 0.1f, 0.94f));
+    window->raycastTarget = false;
+    Image(window->gameObject(), "Accent", {0.5f, 0}, {0, 3}, {640, 6}, kAccent)->raycastTarget = false;
+    auto* messages = window->gameObject().AddComponent<MessageWindow>();
+    messages->txt = Label(window->gameObject(), "txt", {0.5f, 0.5f}, {0, 2}, {600, 80}, "", 34);
+    messages->txt->bold = true;
+    return *messages;
 }
 
 }  // namespace content::ui

@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+class MessageWindow;
+
 namespace content::ui {
 
 using engine::Color;
@@ -45,6 +47,10 @@ engine::Text* IconText(engine::GameObject& parent, const char* rowName, const ch
                        int fontSize, Color color = Color::white(), engine::Image** icon = nullptr);
 engine::Dropdown* Dropdown(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                            Vector2 size, std::initializer_list<const char*> options);
+
+// The scene's message window, centred above the middle of the screen on `canvas` (give it a canvas
+// above every other). Its text is wired; the scene's menu (or the scene builder) initialises it.
+MessageWindow& MessagePopup(engine::GameObject& canvas);
 
 // The palette every screen shares.
 constexpr Color kPanel = Color(0.06f, 0.07f, 0.10f, 0.86f);

@@ -17,8 +17,10 @@
 #include "game/core/GameR.h"
 #include "game/core/PlayShare.h"
 #include "game/progress/MapManager.h"
+#include "game/services/GameManager.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
+#include "game/ui/MessageWindow.h"
 #include "game/ui/OverView.h"
 #include "game/ui/PauseView.h"
 #include "game/vehicle/InputSystem.h"
@@ -97,6 +99,16 @@ TEST_F(ContentRaceTest, ARaceChosenUpFrontIsTheGameplayState) {
     Seconds(5);
     EXPECT_TRUE(GameMgr::Instance->start);
     EXPECT_EQ(GameR::gameState, GameStateRyx::GAMEPLAY);
+}
+
+TEST_F(ContentRaceTest, TheRaceHasAMessageWindowForWhatTheHostSays) {
+    ASSERT_TRUE(engine->LoadSceneNow("Play0"));
+    engine->Frame(0);
+    ASSERT_TRUE(MessageWindow::Instance);
+    EXPECT_FALSE(MessageWindow::Instance->gameObject().activeSelf());
+    GameManager::RateGame();  // the results screen's rate button
+    EXPECT_TRUE(MessageWindow::Instance->gameObject().activeSelf());
+    EXPECT_EQ(MessageWindow::Instance->txt->text, GameManager::kNotAvailable);
 }
 
 TEST_F(ContentRaceTest, PauseResumeAndACrashWorkOnTheContentsScreens) {

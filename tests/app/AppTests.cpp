@@ -84,7 +84,7 @@ protected:
 
 TEST_F(AppTest, HeadlessRunOnAFreshDataDirSavesTheStartingRecords) {
     fs::path data = dir / "data";
-    ProcessRun r = Cardrive("--headless --frames 30 --data-dir '" + data.string() + "'");
+    ProcessRun r = Cardrive("--headless --frames 120 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("scene \"Garage\""), std::string::npos) << r.out;
     EXPECT_EQ(CountLines(r.err, "error"), 0) << r.err;

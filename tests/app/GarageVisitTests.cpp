@@ -45,6 +45,7 @@ Visit Play(const std::filesystem::path& dir, const std::string& text, long long 
         v.scene = engine::SceneManager::GetActiveScene().name;
         v.garageShown = CarsView::Instance && CarsView::Instance->IsShown();
         v.runCoins = GameMgr::Get().coins;
+        v.bp = GameMgr::bp;
     }
     for (const engine::LogLine& l : log.lines)
         if (l.tag == "script" || l.tag == "ui") v.lines += l.message + "\n";
@@ -103,6 +104,24 @@ TEST(GarageVisitTest, BuyingTheSecondCarOwnsItAndTakesItsPrice) {
     EXPECT_EQ(saved->GetString("C.active1", "absent"), "false");
     EXPECT_EQ(saved->GetInt("STR_COINS", -1), 1000);
     EXPECT_NE(v.lines.find("Unlock Success"), std::string::npos) << v.lines;
+}
+
+TEST(GarageVisitTest, QuittingARaceFromThePauseScreenOpensTheGarageScreen) {
+    ScratchDir dir;
+    const Visit v = Play(dir.path(),
+                         "at 1 press btnPlay\n"
+                         "at 2 press CarsView/btnNext\n"
+                         "at 2.5 press PopularizeView/btnClose\n"
+                         "at 3 press MapView/btnNext\n"
+                         "at 3.5 press MapView/btnPlay\n"
+                         "at 8 press btnPause\n"
+                         "at 9 press btnQuit\n"
+                         "at 10 quit\n",
+                         900);
+    ASSERT_FALSE(v.failed) << v.lines;
+    EXPECT_EQ(v.scene, "Garage");
+    EXPECT_TRUE(v.garageShown);
+    EXPECT_EQ(v.bp, BackPanel::Normal) << "the garage screen sets it back when it opens";
 }
 
 }  // namespace

@@ -23,11 +23,12 @@ using engine::KeyValueStore;
 using engine::storage_test::ScratchDir;
 
 struct Visit {
-    bool failed = true;        // a script line failed
-    std::string scene;         // where the visit ended
-    bool garageShown = false;  // the garage screen is open at the end
-    int runCoins = -1;         // what the last race earned (GameMgr keeps it past the race)
-    std::string lines;         // what the script said, for a failure message
+    bool failed = true;              // a script line failed
+    std::string scene;               // where the visit ended
+    bool garageShown = false;        // the garage screen is open at the end
+    int runCoins = -1;               // what the last race earned (GameMgr keeps it past the race)
+    BackPanel bp = BackPanel::Gift;  // the garage screen the next visit of the scene opens
+    std::string lines;               // what the script said, for a failure message
 };
 
 // Plays `text` from a cold start on the saved game in `dir`.

@@ -1,4 +1,5 @@
 #include "content/garage/GaragePictures.h"
+#include "content/Hash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,15 +32,6 @@ Color Mix(const Color& a, const Color& b, float t) {
 }
 Paint Vertical(float y0, const Color& top, float y1, const Color& bottom) {
     return Paint::Linear({0, y0}, top, {0, y1}, bottom);
-}
-
-// A deterministic hash in 0..1, so generated scenery is the same on every run.
-float Hash01(int a, int b) {
-    unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
 // A five-pointed star centred on (cx, cy).

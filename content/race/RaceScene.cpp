@@ -1,4 +1,5 @@
 #include "content/race/RaceScene.h"
+#include "content/Hash.h"
 
 #include <string>
 
@@ -43,15 +44,6 @@ GameObject* Volume(GameObject& parent, const char* name, const Vector3& at, cons
     GameObject* volume = AddVolume(parent, name, at, size);
     volume->GetComponent<engine::BoxCollider>()->center = {0, size.y * 0.5f, 0};
     return volume;
-}
-
-// A small deterministic hash, so every segment's scenery differs but never changes between runs.
-float Hash01(int a, int b) {
-    unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
 void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int index) {

@@ -35,6 +35,7 @@
 #include "game/ui/PopularizeView.h"
 #include "game/ui/SetView.h"
 #include "game/ui/ShareView.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/Picture.h"
 
 namespace contenttest {
@@ -68,13 +69,8 @@ bool IsAtOrUnder(GameObject* object, const GameObject& root) {
 class GarageSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Window::Options options;
-        options.width = 1280;
-        options.height = 720;
-        options.vsync = false;
         std::string error;
-        window = engine::Window::Open(options, error);
+        window = testsupport::OpenOffscreenWindow(1280, 720, error);
         ASSERT_TRUE(window) << error;
         process = std::make_unique<GameProcess>(
             ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());

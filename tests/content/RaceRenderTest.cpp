@@ -16,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiDriver.h"
 #include "game/ui/OverView.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/Picture.h"
 
 namespace contenttest {
@@ -29,13 +30,8 @@ using testsupport::Rgb;
 class RaceRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Window::Options options;
-        options.width = 640;
-        options.height = 360;
-        options.vsync = false;
         std::string error;
-        window = engine::Window::Open(options, error);
+        window = testsupport::OpenOffscreenWindow(640, 360, error);
         ASSERT_TRUE(window) << error;
         process = std::make_unique<GameProcess>(
             ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());

@@ -22,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/Picture.h"
 
 namespace rendertest {
@@ -40,14 +41,9 @@ protected:
     static constexpr int kHeight = 240;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine = std::make_unique<engine::Engine>();
-        engine::Window::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
         std::string error;
-        window = engine::Window::Open(options, error);
+        window = testsupport::OpenOffscreenWindow(kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;
         render = engine->AddSystem(std::make_unique<engine::RenderSystem>(*window));
     }

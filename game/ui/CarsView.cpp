@@ -17,6 +17,7 @@
 #include "game/core/PlayShare.h"
 #include "game/progress/PlayerManager.h"
 #include "game/progress/PrefsStore.h"
+#include "game/store/Bonus.h"
 #include "game/services/GameManager.h"
 #include "game/ui/MapView.h"
 #include "game/ui/MenuView.h"
@@ -479,22 +480,41 @@ void CarsView::OnBtnGameClick(int id) {
     ScreenButtons::OpenSiblingGame(id);
 }
 
-// The roulette page arrives with the roulette (its Bonus component spins and pays); until then the
-// bonus button says so and no diamond is taken.
+// Opening hides the whole display (two levels above CarPos); closing shows the stand and that
+// display again, so the car comes back with the garage. Without a roulette in the scene opening says so.
 void CarsView::ShowBonus(bool b) {
     ScreenButtons::Click();
     if (b) {
-        ScreenButtons::Say(StoreEntry::kNotYet);
+        if (!imgBonus || !bonus) {
+            ScreenButtons::Say(StoreEntry::kNotYet);
+            return;
+        }
+        if (engine::Transform* display = CarPos->transform().parent()->parent())
+            display->gameObject().SetActive(false);
+        SetShown(imgBonus, true);
+        SetShown(btnBack, false);
         return;
     }
-    CarPos->transform().parent()->gameObject().SetActive(true);
+    // A spin keeps its page open (its back button is not pressable meanwhile).
+    if (bonus && !bonus->IsOK()) return;
+    engine::Transform* stand = CarPos->transform().parent();
+    stand->gameObject().SetActive(true);
+    if (engine::Transform* display = stand->parent()) display->gameObject().SetActive(true);
     if (imgBonus) SetShown(imgBonus, false);
     SetShown(btnBack, true);
 }
 
+// The diamond is taken before the spin starts, and is stored by the wallet at once.
 void CarsView::BonusStart() {
     ScreenButtons::Click();
-    ScreenButtons::Say(StoreEntry::kNotYet);
+    if (!bonus) {
+        ScreenButtons::Say(StoreEntry::kNotYet);
+        return;
+    }
+    if (bonus->isStart) return;
+    if (!PlayerManager::Get().GetTickets(1)) return;
+    bonus->StartBonusGame();
+    UpdateTickets();
 }
 
 void CarsView::OnBtnOpenShopClick() {

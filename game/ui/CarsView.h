@@ -8,8 +8,9 @@
 // the car raced; the paint being previewed lives in CarManager::currentColor and is dropped by every
 // car change. Every purchase is in the saved data before its message shows.
 //
-// The bonus roulette widgets (imgBonus, btnBonus, btnBonusBack, btnBonusStart) are optional until
-// the roulette exists; every other widget must be wired (checked in Awake).
+// The bonus roulette (imgBonus, bonus, btnBonus, btnBonusBack, btnBonusStart) is optional: without
+// its page and its Bonus the roulette buttons say it is coming; every other widget must be wired
+// (checked in Awake).
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+class Bonus;
 class Car;
 class PlayShare;
 
@@ -67,8 +69,9 @@ public:
     // Wallet.
     engine::Text* txtPlayerCoin = nullptr;
     engine::Text* txtPlayerTickets = nullptr;
-    // Roulette page (optional until the roulette exists).
+    // Roulette page and its roulette (optional).
     engine::Image* imgBonus = nullptr;
+    Bonus* bonus = nullptr;
 
     // Buttons.
     engine::Button* btnBack = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/store/Sign.h"
 #include "game/ui/ScreenButtons.h"
 
 namespace {
@@ -35,5 +36,9 @@ void StoreEntry::ShowShopimgSpecialPanel() {
 }
 
 void StoreEntry::ShowSignIn() {
+    if (auto* sign = Sign::Instance) {
+        sign->ShowSign();
+        return;
+    }
     NotYet("ShowSignIn");
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/garage/BonusScreen.h"
 #include "content/garage/CarTitle.h"
 #include "content/garage/GarageLayout.h"
 #include "content/garage/GaragePictures.h"
+#include "content/garage/SignScreen.h"
 #include "content/ui/Widgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -250,12 +252,15 @@ void BuildShortcuts(GameObject& root, CarsView& cars) {
 }
 
 void BuildBonusPage(GameObject& root, CarsView& cars) {
-    cars.imgBonus = Image(root, "imgBonus", kCentre, {0, -20}, {560, 420}, kPanel);
+    // Wide enough for the strip; opaque, because the strip's ends hide under covers of its colour.
+    cars.imgBonus = Image(root, "imgBonus", kCentre, {0, -30}, {1160, 480}, kWindow);
     GameObject& page = cars.imgBonus->gameObject();
-    Title(page, "Title", kTop, {0, -46}, {500, 50}, "BONUS ROULETTE", 36, kAccent);
-    IconText(page, "Cost", "Cost", kCentre, {0, 40}, {260, 40}, pics::kDiamond, "1 diamond a spin", 24);
+    Title(page, "Title", kTop, {0, -42}, {500, 50}, "BONUS ROULETTE", 36, kAccent);
+    IconText(page, "Cost", "Cost", kBottom, {-420, 70}, {260, 40}, pics::kDiamond, "1 diamond a spin", 24);
     cars.btnBonusStart = Button(page, "btnBonusStart", kBottom, {-110, 70}, {200, 70}, "SPIN", kGood, 30);
     cars.btnBonusBack = Button(page, "btnBonusBack", kBottom, {110, 70}, {200, 70}, "BACK", kButton, 26);
+    // The roulette lives on the canvas, which stays active while the garage screen comes and goes.
+    BuildBonusRoulette(page, root.transform().root().gameObject(), cars);
     page.SetActive(false);
 }
 
@@ -518,6 +523,7 @@ void BuildGarageScreens(const GarageDisplay& display) {
     BuildSettings(*popups, *popups->AddComponent<SetView>());
     BuildShare(*popups, *popups->AddComponent<ShareView>());
     BuildPopularize(*popups, *popups->AddComponent<PopularizeView>());
+    BuildSignScreen(*popups);
 }
 
 }  // namespace content

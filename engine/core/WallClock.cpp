@@ -13,7 +13,8 @@ std::optional<std::chrono::minutes> fixedZone;  // empty: the machine's zone
 StaticReset resetFixedZone([] { fixedZone.reset(); });
 
 LocalDateTime FromTm(const std::tm& tm) {
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+            tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
 }  // namespace
@@ -28,10 +29,11 @@ std::int64_t LocalDateTime::CalendarSeconds() const {
         m += 12;
         --y;
     }
-    const sys_days firstOfMonth = year_month_day{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m + 1)},
-                                                 std::chrono::day{1}};
+    const sys_days firstOfMonth = year_month_day{
+        std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m + 1)}, std::chrono::day{1}};
     const std::int64_t days = (firstOfMonth.time_since_epoch()).count() + (day - 1);
-    return days * 86400 + static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
+    return days * 86400 + static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 +
+           second;
 }
 
 LocalDateTime LocalDateTime::FromCalendarSeconds(std::int64_t seconds) {
@@ -43,9 +45,12 @@ LocalDateTime LocalDateTime::FromCalendarSeconds(std::int64_t seconds) {
         --days;
     }
     const year_month_day ymd{sys_days{std::chrono::days{days}}};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(rest / 3600),
-            static_cast<int>(rest % 3600 / 60), static_cast<int>(rest % 60)};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(rest / 3600),
+            static_cast<int>(rest % 3600 / 60),
+            static_cast<int>(rest % 60)};
 }
 
 LocalDateTime WallClock::Local(TimePoint t) {

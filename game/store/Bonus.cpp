@@ -46,8 +46,10 @@ void Bonus::Awake() {
     CD_WIRED(check, "Bonus", fix);
     CD_ASSERT(check->transform().parent(), "Bonus: check has no parent; put the marker on the roulette page");
     CD_ASSERT(!imgBonus.empty(), std::string("Bonus.imgBonus is empty: ") + fix);
-    for (engine::Image* prize : imgBonus) CD_ASSERT(prize, std::string("Bonus.imgBonus holds an empty entry: ") + fix);
-    CD_ASSERT(prizes.size() == imgBonus.size(), std::string("Bonus: prizes needs one entry per image: ") + fix);
+    for (engine::Image* prize : imgBonus)
+        CD_ASSERT(prize, std::string("Bonus.imgBonus holds an empty entry: ") + fix);
+    CD_ASSERT(prizes.size() == imgBonus.size(),
+              std::string("Bonus: prizes needs one entry per image: ") + fix);
 }
 
 // ---------------------------------------------------------------------------------------------

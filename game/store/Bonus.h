@@ -85,12 +85,12 @@ private:
 // Makes a label pulse between two colours, one full pulse every 2 x zq seconds.
 class GiftAni : public engine::Behaviour {
 public:
-    engine::Text* txt = nullptr;      // scene: the label to colour
-    engine::Color min;                // scene: one end of the pulse
-    engine::Color tomax;              // scene: the other end
-    float zq = 0.5f;                  // half period, seconds
-    float timer = 0;                  // position in the pulse, 0..zq
-    bool add = false;                 // running towards tomax
+    engine::Text* txt = nullptr;  // scene: the label to colour
+    engine::Color min;            // scene: one end of the pulse
+    engine::Color tomax;          // scene: the other end
+    float zq = 0.5f;              // half period, seconds
+    float timer = 0;              // position in the pulse, 0..zq
+    bool add = false;             // running towards tomax
 
     void Awake() override;
     void Update() override;

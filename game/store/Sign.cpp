@@ -42,8 +42,10 @@ void Sign::Awake() {
     CD_WIRED(btnClose, "Sign", fix);
     CD_WIRED(txtNextSginTime, "Sign", fix);
     CD_ASSERT(Geteds.size() == kRewards, std::string("Sign.Geteds needs one mark per reward: ") + fix);
-    for (engine::Image* mark : Geteds) CD_ASSERT(mark, std::string("Sign.Geteds holds an empty entry: ") + fix);
-    CD_ASSERT(Dues.empty() || Dues.size() == kRewards, std::string("Sign.Dues: none or one per reward: ") + fix);
+    for (engine::Image* mark : Geteds)
+        CD_ASSERT(mark, std::string("Sign.Geteds holds an empty entry: ") + fix);
+    CD_ASSERT(Dues.empty() || Dues.size() == kRewards,
+              std::string("Sign.Dues: none or one per reward: ") + fix);
     CD_ASSERT(Locks.empty() || Locks.size() == kRewards,
               std::string("Sign.Locks: none or one per reward: ") + fix);
     Init();
@@ -53,12 +55,10 @@ void Sign::Awake() {
 // Loading and showing
 
 void Sign::Init() {
-    const engine::LocalDateTime stored{PrefsStore::GetInt(Year, kNeverSigned.year),
-                                       PrefsStore::GetInt(Month, kNeverSigned.month),
-                                       PrefsStore::GetInt(Day, kNeverSigned.day),
-                                       PrefsStore::GetInt(Hour, kNeverSigned.hour),
-                                       PrefsStore::GetInt(Minute, kNeverSigned.minute),
-                                       PrefsStore::GetInt(Second, kNeverSigned.second)};
+    const engine::LocalDateTime stored{
+        PrefsStore::GetInt(Year, kNeverSigned.year),     PrefsStore::GetInt(Month, kNeverSigned.month),
+        PrefsStore::GetInt(Day, kNeverSigned.day),       PrefsStore::GetInt(Hour, kNeverSigned.hour),
+        PrefsStore::GetInt(Minute, kNeverSigned.minute), PrefsStore::GetInt(Second, kNeverSigned.second)};
     if (Plausible(stored)) {
         lastSign = stored;
     } else {

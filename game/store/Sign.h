@@ -56,14 +56,14 @@ public:
     std::string Second = "Second_STR";
     static constexpr engine::LocalDateTime kNeverSigned{2017, 12, 2, 10, 30, 5};
 
-    int signNum = 0;                       // claims made, 0..4
+    int signNum = 0;                                // claims made, 0..4
     engine::LocalDateTime lastSign = kNeverSigned;  // local date and time of the last claim
 
     // Scene.
-    engine::Button* btnSign = nullptr;          // claim
+    engine::Button* btnSign = nullptr;  // claim
     engine::Button* btnClose = nullptr;
-    engine::Text* txtNextSginTime = nullptr;    // the countdown, "HH:MM:SS"
-    std::vector<engine::Image*> Geteds;         // one mark per reward, shown once it is collected
+    engine::Text* txtNextSginTime = nullptr;  // the countdown, "HH:MM:SS"
+    std::vector<engine::Image*> Geteds;       // one mark per reward, shown once it is collected
     // Optional, one per reward when set: the highlight of the reward that can be claimed now, and
     // the lock over each reward not yet available.
     std::vector<engine::Image*> Dues;

@@ -27,10 +27,9 @@ const RoulettePrize kRoulette[kRoulettePrizes] = {
 namespace {
 
 constexpr float kPrizeSize = 120;   // width of every prize, and the strip's spacing
-constexpr float kStripY = 20;       // the strip's centre above the page's centre
+constexpr float kStripY = 10;       // the strip's centre above the page's centre
 constexpr float kFirstX = -360;     // prize 3 starts under the marker
 constexpr float kWindowHalf = 500;  // the strip shows between -500 and 500
-constexpr float kPageHalf = 580;
 
 std::string Amount(const RoulettePrize& p) {
     return p.tickets > 0 ? "x " + std::to_string(p.tickets) : std::to_string(p.coins);
@@ -76,7 +75,7 @@ void BuildBonusRoulette(GameObject& page, GameObject& owner, CarsView& cars) {
     }
     // The strip's ends slide under the page's own colour, so a prize leaves at the left and comes
     // back at the right out of sight of the player.
-    const float cover = kPageHalf - kWindowHalf;
+    const float cover = page.GetComponent<engine::RectTransform>()->sizeDelta.x * 0.5f - kWindowHalf;
     for (float side : {-1.0f, 1.0f})
         Image(page, side < 0 ? "CoverLeft" : "CoverRight", kCentre,
               {side * (kWindowHalf + cover * 0.5f), kStripY}, {cover, 180}, kWindow)

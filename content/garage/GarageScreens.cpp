@@ -252,13 +252,17 @@ void BuildShortcuts(GameObject& root, CarsView& cars) {
 }
 
 void BuildBonusPage(GameObject& root, CarsView& cars) {
-    // Wide enough for the strip; opaque, because the strip's ends hide under covers of its colour.
-    cars.imgBonus = Image(root, "imgBonus", kCentre, {0, -30}, {1160, 480}, kWindow);
+    // Everything under the top bar (the wallet stays in sight), opaque: the strip's ends hide under
+    // covers of the page's colour, and nothing of the garage beneath takes a press.
+    cars.imgBonus =
+        Image(root, "imgBonus", kCentre, {0, -kTopBarHeight * 0.5f}, {1280, 720 - kTopBarHeight}, kWindow);
     GameObject& page = cars.imgBonus->gameObject();
-    Title(page, "Title", kTop, {0, -42}, {500, 50}, "BONUS ROULETTE", 36, kAccent);
-    IconText(page, "Cost", "Cost", kBottom, {-420, 70}, {260, 40}, pics::kDiamond, "1 diamond a spin", 24);
-    cars.btnBonusStart = Button(page, "btnBonusStart", kBottom, {-110, 70}, {200, 70}, "SPIN", kGood, 30);
-    cars.btnBonusBack = Button(page, "btnBonusBack", kBottom, {110, 70}, {200, 70}, "BACK", kButton, 26);
+    Title(page, "Title", kTop, {0, -70}, {600, 60}, "BONUS ROULETTE", 48, kAccent);
+    Label(page, "Hint", kTop, {0, -118}, {700, 30}, "Spin the strip: the prize it stops on is yours.", 22,
+          kSoft);
+    IconText(page, "Cost", "Cost", kBottom, {-420, 100}, {260, 40}, pics::kDiamond, "1 diamond a spin", 24);
+    cars.btnBonusStart = Button(page, "btnBonusStart", kBottom, {-110, 100}, {200, 70}, "SPIN", kGood, 30);
+    cars.btnBonusBack = Button(page, "btnBonusBack", kBottom, {110, 100}, {200, 70}, "BACK", kButton, 26);
     // The roulette lives on the canvas, which stays active while the garage screen comes and goes.
     BuildBonusRoulette(page, root.transform().root().gameObject(), cars);
     page.SetActive(false);

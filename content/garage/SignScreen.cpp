@@ -59,9 +59,9 @@ void BuildCard(GameObject& window, Sign& sign, int i) {
     sign.Locks.push_back(lock);
 
     engine::Image* claimed =
-        Image(c, Indexed("Geteds", i).c_str(), kCentre, {0, 0}, kCardSize, Color(0.02f, 0.08f, 0.04f, 0.55f));
+        Image(c, Indexed("Geteds", i).c_str(), kCentre, {0, 0}, kCardSize, Color(0.04f, 0.10f, 0.06f, 0.88f));
     claimed->raycastTarget = false;
-    Icon(claimed->gameObject(), "Stamp", kCentre, {0, 20}, {120, 120}, pics::kSignClaimed);
+    Icon(claimed->gameObject(), "Stamp", kCentre, {0, 14}, {120, 120}, pics::kSignClaimed);
     Label(claimed->gameObject(), "Caption", kBottom, {0, 40}, {kCardSize.x, 30}, "CLAIMED", 22, kGood)->bold =
         true;
     sign.Geteds.push_back(claimed);

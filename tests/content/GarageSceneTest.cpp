@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "app/GameProcess.h"
 #include "content/garage/GarageLayout.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +30,10 @@
 #include "engine/ui/UiDriver.h"
 #include "game/core/CarManager.h"
 #include "game/progress/MapManager.h"
+#include "game/progress/PlayerManager.h"
 #include "game/progress/SetManager.h"
+#include "game/store/Bonus.h"
+#include "game/store/Sign.h"
 #include "game/ui/CarsView.h"
 #include "game/ui/MapView.h"
 #include "game/ui/MenuView.h"
@@ -320,6 +326,94 @@ TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     EXPECT_FALSE(UiDriver::IsActive("btnYes"));
     Shot("garage_more_games");
     ExpectEveryWidgetHittable("ShareView", "more games");
+}
+
+TEST_F(GarageSceneTest, TheDailyGiftFromTheGarageAndTheRouletteSpinningToItsPrize) {
+    using namespace std::chrono;
+    engine::WallClock::SetTimeZone(minutes(0));
+    auto now = sys_days{year{2026} / 12 / 25} + hours(12);
+    engine::WallClock::Set([&now] { return time_point_cast<system_clock::duration>(now); });
+    engine::Random::InitState(7);
+
+    // A fresh install: the first gift is due, the other three wait under their locks.
+    ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("CarsView", "btnSign"));
+    ASSERT_TRUE(UiDriver::IsActive("Sign"));
+    Sign* sign = Sign::Instance;
+    ASSERT_TRUE(sign);
+    EXPECT_TRUE(sign->btnSign->interactable);
+    EXPECT_TRUE(sign->Dues[0]->gameObject().activeSelf());
+    for (int i = 1; i < Sign::kRewards; ++i)
+        EXPECT_TRUE(sign->Locks[static_cast<size_t>(i)]->gameObject().activeSelf());
+    Frames(2);
+    const Picture due = Shot("garage_sign_due");
+    ExpectEveryWidgetHittable("Sign", "sign-in, first gift due");
+    // The due card's frame in the accent orange, left of the panel's centre.
+    EXPECT_GT(CountPixels(due, 130, 200, 400, 560,
+                          [](const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 190 && c.b < 80; }),
+              800);
+
+    const int tickets = PlayerManager::Get().Tickets();
+    ASSERT_TRUE(Press("Sign", "btnSign"));
+    EXPECT_FALSE(UiDriver::IsActive("Sign"));
+    EXPECT_EQ(PlayerManager::Get().Tickets(), tickets + 1);
+    EXPECT_EQ(UiDriver::TextOf("txtPlayerTickets"), std::to_string(tickets + 1));
+
+    // Two hours on, the panel counts down to the second gift.
+    now += hours(2);
+    ASSERT_TRUE(Press("CarsView", "btnSign"));
+    EXPECT_FALSE(sign->btnSign->interactable);
+    EXPECT_TRUE(sign->Geteds[0]->gameObject().activeSelf());
+    EXPECT_EQ(sign->txtNextSginTime->text, "21:59:60");
+    Frames(2);
+    Shot("garage_sign_countdown");
+    ASSERT_TRUE(Press("Sign", "btnClose"));
+    EXPECT_FALSE(UiDriver::IsActive("Sign"));
+
+    // The roulette page takes the place of the car display.
+    CarsView* cars = CarsView::Instance;
+    ASSERT_TRUE(cars->bonus);
+    Bonus& bonus = *cars->bonus;
+    ASSERT_TRUE(Press("CarsView", "btnBonus"));
+    ASSERT_TRUE(UiDriver::IsActive("imgBonus"));
+    EXPECT_FALSE(MapView::Instance->carContatiner->activeInHierarchy());
+    EXPECT_FALSE(UiDriver::IsActive("btnBack"));
+    const Picture page = Shot("garage_roulette");
+    ExpectEveryWidgetHittable("imgBonus", "roulette");
+    // The marker's gold frame around the centre of the strip.
+    EXPECT_GT(CountPixels(page, 560, 250, 720, 450,
+                          [](const Rgb& c) { return c.r > 220 && c.g > 150 && c.g < 215 && c.b < 90; }),
+              400);
+
+    const int before = PlayerManager::Get().Tickets();
+    ASSERT_TRUE(Press("imgBonus", "btnBonusStart"));
+    EXPECT_TRUE(bonus.isStart);
+    EXPECT_EQ(PlayerManager::Get().Tickets(), before - 1);
+    EXPECT_FALSE(bonus.btnBonusStart->interactable);
+    EXPECT_FALSE(bonus.btnBonusBack->interactable);
+    Frames(90);
+    Shot("garage_roulette_spinning");
+    // Mid-spin the prizes stay one width apart, whichever has wrapped.
+    std::vector<float> xs;
+    for (engine::Image* prize : bonus.imgBonus)
+        xs.push_back(prize->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x);
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 120.0f, 0.01f);
+
+    int frames = 0;
+    while (bonus.landed < 0 && frames++ < 11 * 60) Frames(1);
+    ASSERT_GE(bonus.landed, 0);
+    Frames(90);  // the prize has flown to the marker and grown
+    Shot("garage_roulette_prize");
+    while (bonus.isStart && frames++ < 20 * 60) Frames(1);
+    EXPECT_FALSE(bonus.isStart);
+    EXPECT_TRUE(bonus.btnBonusStart->interactable);
+    EXPECT_TRUE(bonus.check->gameObject().activeSelf());
+
+    ASSERT_TRUE(Press("imgBonus", "btnBonusBack"));
+    EXPECT_FALSE(UiDriver::IsActive("imgBonus"));
+    EXPECT_TRUE(MapView::Instance->carContatiner->activeInHierarchy());
+    EXPECT_TRUE(UiDriver::IsActive("btnBack"));
 }
 
 }  // namespace

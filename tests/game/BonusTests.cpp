@@ -204,7 +204,8 @@ TEST_F(BonusTest, ASpinSlowsToRestPaysTheLandedPrizeAndShowsItWithTheButtonsLock
 
     // The show: the marker hides, the prize flies onto it in half a second and grows.
     const engine::Vector2 home = Rect(landed).WorldRect().center();
-    const engine::Vector2 marker = bonus->check->gameObject().GetComponent<engine::RectTransform>()->WorldRect().center();
+    const engine::Vector2 marker =
+        bonus->check->gameObject().GetComponent<engine::RectTransform>()->WorldRect().center();
     EXPECT_FALSE(bonus->check->gameObject().activeSelf());
     RunSeconds(1);
     const engine::Vector2 shown = Rect(landed).WorldRect().center();

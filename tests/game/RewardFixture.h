@@ -58,9 +58,9 @@ protected:
     // An hour east of UTC, so a stored local hour differs from the UTC hour.
     static constexpr std::chrono::minutes kZone{60};
     // 2026-03-10 08:15:30 UTC: 09:15:30 local.
-    engine::WallClock::TimePoint now =
-        std::chrono::sys_days{std::chrono::year{2026} / 3 / 10} + std::chrono::hours(8) + std::chrono::minutes(15) +
-        std::chrono::seconds(30);
+    engine::WallClock::TimePoint now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 10} +
+                                       std::chrono::hours(8) + std::chrono::minutes(15) +
+                                       std::chrono::seconds(30);
     std::vector<Said> said;
     engine::Log::Sink forward;
 };

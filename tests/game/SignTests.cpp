@@ -203,13 +203,11 @@ TEST_F(SignTest, TheCountdownShowsTheSpansComponentsCountingDown) {
         const char* text;
     };
     const Row rows[] = {
-        {0, "23:59:60"},                  // a claim this instant
-        {1, "23:59:59"},
-        {59, "23:59:01"},
-        {60, "23:58:60"},                 // components, not totals: a whole minute shows :60 again
-        {3600 + 61, "22:58:59"},
-        {12 * 3600 + 30 * 60 + 15, "11:29:45"},
-        {86399, "00:00:01"},              // the last second before the claim is due
+        {0, "23:59:60"},  // a claim this instant
+        {1, "23:59:59"},         {59, "23:59:01"},
+        {60, "23:58:60"},  // components, not totals: a whole minute shows :60 again
+        {3600 + 61, "22:58:59"}, {12 * 3600 + 30 * 60 + 15, "11:29:45"},
+        {86399, "00:00:01"},  // the last second before the claim is due
     };
     for (const Row& r : rows) EXPECT_EQ(Sign::CountdownText(r.span), r.text) << r.span;
 }
@@ -265,8 +263,8 @@ TEST_F(SignTest, TheSavedStateIsReadAtStartAndADamagedOneIsLoggedAndRead) {
     struct Row {
         const char* name;
         int count, year, month, day, hour;
-        int signNum;   // read back
-        bool due;      // at the fixture's now, 2026-03-10 09:15 local
+        int signNum;  // read back
+        bool due;     // at the fixture's now, 2026-03-10 09:15 local
         bool warned;
     };
     const Row rows[] = {

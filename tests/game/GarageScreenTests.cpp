@@ -35,6 +35,7 @@
 #include "game/progress/PlayerManager.h"
 #include "game/progress/SetManager.h"
 #include "game/services/GameInterface.h"
+#include "game/store/Bonus.h"
 #include "game/ui/CarsView.h"
 #include "game/ui/GarageDecor.h"
 #include "game/ui/MapView.h"
@@ -1001,6 +1002,110 @@ TEST_F(GarageTest, TheRouletteWidgetsMayBeLeftOut) {
     Build([this] { cars->btnBonus = nullptr; });
     ShowCar(kCoinCar);
     EXPECT_TRUE(cars->IsShown());
+}
+
+// ---- The roulette from the garage ----------------------------------------------------------------
+
+class GarageRouletteTest : public GarageTest {
+protected:
+    // The garage with its roulette page: three prizes on a strip across the marker, and the Bonus.
+    void BuildWithRoulette() {
+        Build([this] {
+            GameObject* page = Page("imgBonus", cars->UIRoot);
+            cars->imgBonus = page->GetComponent<Image>();
+            cars->btnBonusStart = MakeButton("btnBonusStart", page);
+            cars->btnBonusBack = MakeButton("btnBonusBack", page);
+            bonus = canvas->AddComponent<Bonus>();
+            bonus->btnBonusStart = cars->btnBonusStart;
+            bonus->btnBonusBack = cars->btnBonusBack;
+            for (int i = 0; i < 3; ++i) {
+                Image* prize = MakeImage("prize" + std::to_string(i), page);
+                prize->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {
+                    -96.0f + 96.0f * static_cast<float>(i), 0};
+                bonus->imgBonus.push_back(prize);
+                bonus->prizes.push_back({100 * (i + 1), 0});
+            }
+            bonus->check = MakeImage("check", page);
+            bonus->check->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {0, 0};
+            bonus->ac = AnimationCurve({{0, 2, 0, 0}, {1, 1, 0, 0}}, AnimationCurve::WrapMode::Clamp);
+            bonus->ac2 = AnimationCurve({{0, 0.5f, 0, 0}, {1, 0.5f, 0, 0}}, AnimationCurve::WrapMode::Clamp);
+            cars->bonus = bonus;
+            page->SetActive(false);
+        });
+        ShowCar(kCoinCar);
+    }
+    bool Pressable(const char* name) const {
+        return UiDriver::Find(name)->GetComponent<Button>()->interactable;
+    }
+    void RunUntilIdle() {
+        for (int i = 0; i < 20 * 60 && bonus->isStart; ++i) Frames(1);
+        ASSERT_FALSE(bonus->isStart);
+    }
+
+    Bonus* bonus = nullptr;
+};
+
+TEST_F(GarageRouletteTest, ThePageTakesThePlaceOfTheDisplayAndBackBringsItAllBack) {
+    BuildWithRoulette();
+    ASSERT_TRUE(UiDriver::Click("btnBonus"));
+    EXPECT_TRUE(UiDriver::IsActive("imgBonus"));
+    EXPECT_FALSE(display->activeSelf());  // two levels above CarPos
+    EXPECT_FALSE(UiDriver::IsActive("cars.btnBack"));
+    ASSERT_TRUE(UiDriver::Click("btnBonusBack"));
+    EXPECT_FALSE(UiDriver::IsActive("imgBonus"));
+    EXPECT_TRUE(display->activeSelf());
+    EXPECT_TRUE(stand->activeSelf());
+    EXPECT_TRUE(UiDriver::IsActive("cars.btnBack"));
+}
+
+TEST_F(GarageRouletteTest, ASpinCostsOneDiamondAndWithoutOneNothingHappens) {
+    BuildWithRoulette();
+    ASSERT_TRUE(UiDriver::Click("btnBonus"));
+
+    SetTickets(0);
+    logged.clear();
+    ASSERT_TRUE(UiDriver::Click("btnBonusStart"));
+    EXPECT_FALSE(bonus->isStart);
+    EXPECT_TRUE(Said().empty());  // no message for a spin without a diamond
+    EXPECT_EQ(PlayerPrefs::GetInt(::Player::STR_TICKETS, -1), 0);
+
+    SetTickets(2);
+    ASSERT_TRUE(UiDriver::Click("btnBonusStart"));
+    EXPECT_TRUE(bonus->isStart);
+    EXPECT_EQ(Player().Tickets(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(::Player::STR_TICKETS, -1), 1);
+    EXPECT_EQ(UiDriver::TextOf("txtPlayerTickets"), "1");
+    EXPECT_FALSE(Pressable("btnBonusStart"));
+    EXPECT_FALSE(Pressable("btnBonusBack"));
+
+    // While it spins, neither the locked buttons nor a direct call spend or leave.
+    Frames(30);
+    UiDriver::Click("btnBonusStart");
+    UiDriver::Click("btnBonusBack");
+    cars->BonusStart();
+    cars->ShowBonus(false);
+    EXPECT_EQ(Player().Tickets(), 1);
+    EXPECT_TRUE(UiDriver::IsActive("imgBonus"));
+    EXPECT_FALSE(display->activeSelf());
+
+    const int coins = Player().Coins();
+    RunUntilIdle();
+    EXPECT_TRUE(Pressable("btnBonusStart"));
+    EXPECT_TRUE(Pressable("btnBonusBack"));
+    ASSERT_GE(bonus->landed, 0);
+    // The garage's labels show the paid prize.
+    EXPECT_EQ(Player().Coins(), coins + 100 * (bonus->landed + 1));
+    EXPECT_EQ(UiDriver::TextOf("cars.txtPlayerCoin"), std::to_string(Player().Coins()));
+}
+
+TEST_F(GarageRouletteTest, WithoutARouletteItsButtonsSaySoAndTakeNothing) {
+    Build();
+    ShowCar(kCoinCar);
+    const int tickets = Player().Tickets();
+    window->txt->text.clear();
+    cars->BonusStart();
+    EXPECT_EQ(Message(), StoreEntry::kNotYet);
+    EXPECT_EQ(Player().Tickets(), tickets);
 }
 
 // ---- Decoration ---------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "game/store/Sign.h"
+#include "game/ui/StoreEntry.h"
 #include "tests/game/RewardFixture.h"
 
 using engine::GameObject;
@@ -296,6 +297,18 @@ TEST_F(SignTest, TheSavedStateIsReadAtStartAndADamagedOneIsLoggedAndRead) {
         engine::Destroy(&sign->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(SignTest, TheGaragesDailyGiftEntryOpensThePanelOnceItExists) {
+    StoreEntry::ShowSignIn();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, StoreEntry::kNotYet);
+    Build();
+    said.clear();
+    StoreEntry::ShowSignIn();
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(ClaimPressable());
+    EXPECT_TRUE(said.empty());
 }
 
 TEST_F(SignTest, AMissingWidgetIsAWiringFault) {

@@ -26,10 +26,13 @@ const RoulettePrize kRoulette[kRoulettePrizes] = {
 
 namespace {
 
-constexpr float kPrizeSize = 120;   // width of every prize, and the strip's spacing
-constexpr float kStripY = 10;       // the strip's centre above the page's centre
-constexpr float kFirstX = -360;     // prize 3 starts under the marker
-constexpr float kWindowHalf = 500;  // the strip shows between -500 and 500
+constexpr float kPrizeSize = 120;  // width of every prize, and the strip's spacing
+constexpr float kStripY = 10;      // the strip's centre above the page's centre
+constexpr float kFirstX = -360;    // prize 3 starts under the marker
+// The strip's ends wander: its leftmost prize sits anywhere in (-477, -357] (one width after the wrap
+// line), so its edges cover -417..423 at all times. The window shows no more than that, so it never
+// shows an empty end.
+constexpr float kWindowHalf = 415;
 
 std::string Amount(const RoulettePrize& p) {
     return p.tickets > 0 ? "x " + std::to_string(p.tickets) : std::to_string(p.coins);

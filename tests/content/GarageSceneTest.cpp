@@ -400,8 +400,22 @@ TEST_F(GarageSceneTest, TheDailyGiftFromTheGarageAndTheRouletteSpinningToItsPriz
     std::sort(xs.begin(), xs.end());
     for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 120.0f, 0.01f);
 
+    // To the stop, the prizes fill the strip's window end to end: no empty end ever shows.
+    const float stripWindow = Under(*engine->FindObject("imgBonus"), "StripWindow")
+                                  ->GetComponent<engine::RectTransform>()
+                                  ->sizeDelta.x;
     int frames = 0;
-    while (bonus.landed < 0 && frames++ < 11 * 60) Frames(1);
+    while (bonus.landed < 0 && frames++ < 11 * 60) {
+        Frames(1);
+        float left = 1e9f, right = -1e9f;
+        for (engine::Image* prize : bonus.imgBonus) {
+            const auto* rect = prize->gameObject().GetComponent<engine::RectTransform>();
+            left = std::min(left, rect->anchoredPosition.x - rect->sizeDelta.x * 0.5f);
+            right = std::max(right, rect->anchoredPosition.x + rect->sizeDelta.x * 0.5f);
+        }
+        ASSERT_LE(left, -stripWindow * 0.5f) << "frame " << frames;
+        ASSERT_GE(right, stripWindow * 0.5f) << "frame " << frames;
+    }
     ASSERT_GE(bonus.landed, 0);
     Frames(90);  // the prize has flown to the marker and grown
     Shot("garage_roulette_prize");

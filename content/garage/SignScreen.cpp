@@ -62,7 +62,11 @@ void BuildCard(GameObject& window, Sign& sign, int i) {
         Image(c, Indexed("Geteds", i).c_str(), kCentre, {0, 0}, kCardSize, Color(0.04f, 0.10f, 0.06f, 0.88f));
     claimed->raycastTarget = false;
     Icon(claimed->gameObject(), "Stamp", kCentre, {0, 14}, {120, 120}, pics::kSignClaimed);
-    Label(claimed->gameObject(), "Caption", kBottom, {0, 40}, {kCardSize.x, 30}, "CLAIMED", 22, kGood)->bold =
+    // The caption sits on a solid band over the amounts, so the two never read through each other.
+    engine::Image* band = Image(claimed->gameObject(), "Band", kBottom, {0, 52}, {kCardSize.x - 16, 64},
+                                Color::FromBytes(16, 40, 24));
+    band->raycastTarget = false;
+    Label(band->gameObject(), "Caption", kCentre, {0, 0}, {kCardSize.x, 30}, "CLAIMED", 24, kGood)->bold =
         true;
     sign.Geteds.push_back(claimed);
 }

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameProcess.h"
 #include "content/garage/GaragePictures.h"
+#include "content/garage/RewardPictures.h"
 #include "content/race/MapLayout.h"
 #include "content/ui/PictureCanvas.h"
 #include "engine/core/Picture.h"
@@ -79,6 +81,39 @@ TEST_F(PicturesTest, EveryPictureIsRegisteredWholeAndNotOneFlatColour) {
         EXPECT_GT(differing, static_cast<int>(picture->rgba.size() / 4 / 10))
             << path << " is nearly one colour";
     }
+}
+
+TEST_F(PicturesTest, TheSignInAndRoulettePicturesAreWholeAndTheMarkerIsAnOpenFrame) {
+    content::pictures::RegisterRewardPictures();
+    std::vector<std::string> paths = content::pictures::RewardPaths();
+    for (const std::string& path : paths) {
+        auto picture = Load(path);
+        ASSERT_TRUE(picture) << path << " is not a picture";
+        EXPECT_TRUE(picture->valid()) << path;
+        EXPECT_EQ(picture->name, path);
+        int differing = 0;
+        for (size_t i = 4; i < picture->rgba.size(); i += 4)
+            differing += std::memcmp(&picture->rgba[i], &picture->rgba[0], 4) != 0;
+        EXPECT_GT(differing, static_cast<int>(picture->rgba.size() / 4 / 10))
+            << path << " is nearly one colour";
+    }
+    // Each sign-in day has its own box.
+    EXPECT_NE(Load(content::pictures::SignDay(0))->rgba, Load(content::pictures::SignDay(3))->rgba);
+    EXPECT_EQ(content::pictures::SignDay(7), content::pictures::SignDay(0));
+
+    // The marker frames the prize under it: a solid band and pointers, a clear inside.
+    auto marker = Load(content::pictures::kBonusMarker);
+    ASSERT_TRUE(marker);
+    const int w = marker->width, h = marker->height;
+    const auto alpha = [&](int x, int y) {
+        return marker
+            ->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(w / 2, h / 2), 0);
+    EXPECT_EQ(alpha(9, h / 2), 255);
+    EXPECT_EQ(alpha(w / 2, 4), 255);
+    EXPECT_EQ(alpha(w / 2, h - 4), 255);
+    EXPECT_EQ(alpha(2, 2), 0);
 }
 
 // The alpha of a pixel, 0..255.

@@ -1,6 +1,7 @@
 #pragma once
 // The widgets of the garage scene's screens (title menu, garage, map and mode select, settings,
-// quit/more, promotion pop-up) and its message window, wired to the screens' fields.
+// quit/more, promotion pop-up, daily sign-in, with the bonus roulette on the garage screen) and its
+// message window, wired to the screens' fields.
 
 namespace engine {
 class GameObject;

@@ -95,6 +95,7 @@ void StoreClass::SubscribeGrant() {
 
 void StoreClass::OnDestroy() {
     if (storeClass == this) storeClass = nullptr;
+    if (auto* store = platform::PurchaseStore::Instance) store->Forget(*this);
     m_Controller = nullptr;
 }
 

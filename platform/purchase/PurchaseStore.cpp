@@ -53,6 +53,9 @@ std::vector<StoreItem> StoreSettings::DefaultCatalogue() {
     };
 }
 
+PurchaseStore::PurchaseStore() = default;
+PurchaseStore::~PurchaseStore() = default;
+
 void PurchaseStore::Awake() {
     CD_WIRED(ledger, "PurchaseStore", "give it a StoreLedger where the store object is built");
     Instance = this;

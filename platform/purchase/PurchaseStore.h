@@ -70,6 +70,9 @@ public:
     static constexpr const char* kCancelButton = "btnStoreCancel";
     static constexpr const char* kLaterButton = "btnStoreLater";
 
+    PurchaseStore();
+    ~PurchaseStore() override;
+
     StoreSettings settings;
     // Set by whoever builds the store, before Awake; required. Shared so the ledger outlives a scene.
     std::shared_ptr<StoreLedger> ledger;

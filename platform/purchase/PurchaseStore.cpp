@@ -11,6 +11,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "platform/purchase/Json.h"
 #include "platform/purchase/PurchaseDialog.h"
 
 namespace platform {
@@ -245,7 +246,7 @@ void PurchaseStore::Buy(Product& product) {
         {"purchaseToken", Base64Encode(orderId + ":" + product.definition.id)},
     };
     // Into the ledger before anything is said: a crash from here on still delivers it next time.
-    StoreLedger::Pending pending{orderId, product.definition.id, purchase.dump()};
+    StoreLedger::Pending pending{orderId, product.definition.id, Dump(purchase)};
     ledger->Add(pending);
     engine::Log::Info(kTag, "bought " + product.definition.id + " as order " + orderId);
     Later([this, pending] { Deliver(pending); });
@@ -254,10 +255,9 @@ void PurchaseStore::Buy(Product& product) {
 std::string PurchaseStore::ReceiptFor(const StoreLedger::Pending& purchase) const {
     nlohmann::json payload = {{"json", purchase.purchaseJson},
                               {"signature", ledger->Sign(purchase.purchaseJson)}};
-    nlohmann::json receipt = {{"Store", std::string(kGooglePlay)},
-                              {"TransactionID", purchase.orderId},
-                              {"Payload", payload.dump()}};
-    return receipt.dump();
+    nlohmann::json receipt = {
+        {"Store", std::string(kGooglePlay)}, {"TransactionID", purchase.orderId}, {"Payload", Dump(payload)}};
+    return Dump(receipt);
 }
 
 void PurchaseStore::Deliver(const StoreLedger::Pending& purchase) {

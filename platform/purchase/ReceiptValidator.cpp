@@ -1,5 +1,6 @@
 #include "platform/purchase/ReceiptValidator.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -90,6 +91,7 @@ ReceiptValidator::ReceiptValidator(std::string_view publicKey, std::string packa
     BIO_free(bio);
     if (!pkey || !EVP_PKEY_is_a(pkey, "RSA")) {
         EVP_PKEY_free(pkey);
+        ERR_clear_error();
         engine::Log::Once(
             engine::LogLevel::Error, kTag,
             LooksLikePem(publicKey)
@@ -103,45 +105,42 @@ ReceiptValidator::ReceiptValidator(std::string_view publicKey, std::string packa
 
 ReceiptValidator::~ReceiptValidator() = default;
 
-ValidationResult ReceiptValidator::Validate(std::string_view receipt) const {
-    if (!key) return Refuse("no store public key");
-    if (receipt.empty()) return Refuse("empty receipt");
-    if (receipt.size() > kMaxReceiptBytes) return Refuse("receipt too long");
-
-    // The envelope.
+bool ReceiptValidator::ReadEnvelope(std::string_view receipt, SignedPurchase& out, std::string& failure) {
+    auto refuse = [&failure](const char* why) {
+        failure = why;
+        return false;
+    };
+    if (receipt.empty()) return refuse("empty receipt");
+    if (receipt.size() > kMaxReceiptBytes) return refuse("receipt too long");
     const json envelope = json::parse(receipt, nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object()) return Refuse("receipt is not a JSON object");
-    std::string storeName, envelopeOrder;
+    if (envelope.is_discarded() || !envelope.is_object()) return refuse("receipt is not a JSON object");
+    std::string storeName;
     if (!TextField(envelope, "Store", storeName) || storeName != "GooglePlay")
-        return Refuse("not a GooglePlay receipt");
-    if (!TextField(envelope, "TransactionID", envelopeOrder)) return Refuse("no transaction id");
+        return refuse("not a GooglePlay receipt");
+    if (!TextField(envelope, "TransactionID", out.orderId)) return refuse("no transaction id");
     auto payloadText = envelope.find("Payload");
-    if (payloadText == envelope.end() || !payloadText->is_string()) return Refuse("no payload");
+    if (payloadText == envelope.end() || !payloadText->is_string()) return refuse("no payload");
     const json payload = json::parse(payloadText->get_ref<const std::string&>(), nullptr, false);
-    if (payload.is_discarded() || !payload.is_object()) return Refuse("payload is not a JSON object");
+    if (payload.is_discarded() || !payload.is_object()) return refuse("payload is not a JSON object");
     auto signedText = payload.find("json");
     auto signatureText = payload.find("signature");
     if (signedText == payload.end() || !signedText->is_string() || signatureText == payload.end() ||
         !signatureText->is_string())
-        return Refuse("payload lacks the purchase or its signature");
+        return refuse("payload lacks the purchase or its signature");
+    out.message = signedText->get<std::string>();
+    if (!Base64Decode(signatureText->get_ref<const std::string&>(), out.signature) || out.signature.empty())
+        return refuse("signature is not base64");
+    return true;
+}
 
-    // The signature, over the purchase JSON's exact bytes, before anything in it is believed.
-    const std::string& message = signedText->get_ref<const std::string&>();
-    std::string signature;
-    if (!Base64Decode(signatureText->get_ref<const std::string&>(), signature) || signature.empty())
-        return Refuse("signature is not base64");
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool verified =
-        ctx && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key->pkey) == 1 &&
-        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                         reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!verified) return Refuse("signature does not verify");
-
-    // The purchase itself.
-    const json purchase = json::parse(message, nullptr, false);
-    if (purchase.is_discarded() || !purchase.is_object()) return Refuse("purchase is not a JSON object");
-    GooglePlayReceipt r;
+bool ReceiptValidator::ReadPurchase(std::string_view text, std::string_view packageName, GooglePlayReceipt& r,
+                                    std::string& failure) {
+    auto refuse = [&failure](const char* why) {
+        failure = why;
+        return false;
+    };
+    const json purchase = json::parse(text, nullptr, false);
+    if (purchase.is_discarded() || !purchase.is_object()) return refuse("purchase is not a JSON object");
     std::int64_t state = -1;
     if (!TextField(purchase, "orderId", r.transactionID) ||
         !TextField(purchase, "packageName", r.packageName) ||
@@ -149,12 +148,37 @@ ValidationResult ReceiptValidator::Validate(std::string_view receipt) const {
         !TextField(purchase, "purchaseToken", r.purchaseToken) ||
         !IntegerField(purchase, "purchaseTime", r.purchaseTimeMs) ||
         !IntegerField(purchase, "purchaseState", state))
-        return Refuse("purchase lacks a field or has one of the wrong kind");
-    if (r.packageName != package) return Refuse("receipt is for another package");
-    if (r.transactionID != envelopeOrder) return Refuse("envelope and purchase name different orders");
-    if (r.purchaseTimeMs < 0) return Refuse("purchase time before 1970");
-    if (state < 0 || state > 2) return Refuse("unknown purchase state");
+        return refuse("purchase lacks a field or has one of the wrong kind");
+    if (r.packageName != packageName) return refuse("receipt is for another package");
+    if (r.purchaseTimeMs < 0) return refuse("purchase time before 1970");
+    if (state < 0 || state > 2) return refuse("unknown purchase state");
     r.purchaseState = static_cast<GooglePurchaseState>(state);
+    return true;
+}
+
+ValidationResult ReceiptValidator::Validate(std::string_view receipt) const {
+    if (!key) return Refuse("no store public key");
+    SignedPurchase signedPurchase;
+    std::string failure;
+    if (!ReadEnvelope(receipt, signedPurchase, failure)) return Refuse(failure);
+
+    // The signature, over the purchase JSON's exact bytes, before anything in it is believed.
+    const std::string& message = signedPurchase.message;
+    const std::string& signature = signedPurchase.signature;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const bool verified =
+        ctx && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key->pkey) == 1 &&
+        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                         reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    // A refused signature leaves OpenSSL's error queue filled; nobody reads it, so it is emptied here.
+    ERR_clear_error();
+    if (!verified) return Refuse("signature does not verify");
+
+    GooglePlayReceipt r;
+    if (!ReadPurchase(message, package, r, failure)) return Refuse(failure);
+    if (r.transactionID != signedPurchase.orderId)
+        return Refuse("envelope and purchase name different orders");
 
     ValidationResult result;
     result.valid = true;

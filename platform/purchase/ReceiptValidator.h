@@ -56,6 +56,17 @@ public:
     bool hasKey() const { return key != nullptr; }
     ValidationResult Validate(std::string_view receipt) const;
 
+    // The two readers Validate is made of (the fuzz target drives each on its own). Neither checks
+    // the signature; each answers false with `failure` set on anything it does not accept.
+    struct SignedPurchase {
+        std::string orderId;    // the envelope's TransactionID (unsigned: checked against the purchase)
+        std::string message;    // the purchase JSON's exact bytes
+        std::string signature;  // decoded from base64
+    };
+    static bool ReadEnvelope(std::string_view receipt, SignedPurchase& out, std::string& failure);
+    static bool ReadPurchase(std::string_view json, std::string_view packageName, GooglePlayReceipt& out,
+                             std::string& failure);
+
 private:
     struct Key;
     std::unique_ptr<Key> key;

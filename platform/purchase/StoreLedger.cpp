@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "platform/purchase/Json.h"
 
 namespace fs = std::filesystem;
 
@@ -232,7 +233,7 @@ void StoreLedger::SavePending() const {
     for (const Pending& p : waiting)
         orders.push_back({{"orderId", p.orderId}, {"productId", p.productId}, {"json", p.purchaseJson}});
     nlohmann::json doc = {{"orders", orders}};
-    if (!WriteDurably(dir / kPendingFile, doc.dump(), 0600)) {
+    if (!WriteDurably(dir / kPendingFile, Dump(doc), 0600)) {
         engine::Log::Error(
             kTag, "the store's pending purchases could not be saved: they are kept in memory this run");
     }

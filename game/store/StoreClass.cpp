@@ -146,28 +146,36 @@ platform::PurchaseProcessingResult StoreClass::ProcessPurchase(const platform::P
     }
 
     Say("Receipt is valid. Contents:");
+    bool granted = true;
     for (const platform::GooglePlayReceipt& receipt : result.receipts) {
         engine::Log::Info(kTag, receipt.productID);
         Say("productReceipt.productID:" + receipt.productID);
         engine::Log::Info(kTag, UtcText(receipt.purchaseDate()));
         engine::Log::Info(kTag, receipt.transactionID);
         engine::Log::Info(kTag, StateName(receipt.purchaseState));
-        if (receipt.purchaseState == platform::GooglePurchaseState::Purchased) Grant(receipt);
+        if (receipt.purchaseState == platform::GooglePurchaseState::Purchased)
+            granted = Grant(receipt) && granted;
     }
-    return platform::PurchaseProcessingResult::Complete;
+    return granted ? platform::PurchaseProcessingResult::Complete
+                   : platform::PurchaseProcessingResult::Pending;
 }
 
-void StoreClass::Grant(const platform::GooglePlayReceipt& receipt) {
+bool StoreClass::Grant(const platform::GooglePlayReceipt& receipt) {
     const std::string key = OrderKey(receipt.transactionID);
     if (engine::PlayerPrefs::HasKey(key)) {
         engine::Log::Info(kTag,
                           "order " + receipt.transactionID + " was granted before: nothing more to give");
-        return;
+        return true;
     }
-    if (GetProduct.empty())
-        engine::Log::Once(engine::LogLevel::Warning, kTag, "nothing is subscribed to the grant");
+    if (GetProduct.empty()) {
+        // Recording the order now would lose what was paid for; the store keeps it and tries again.
+        engine::Log::Warning(kTag, "nothing is subscribed to the grant: order " + receipt.transactionID +
+                                       " stays with the store for the next start");
+        return false;
+    }
     for (const auto& subscriber : GetProduct) subscriber(receipt.productID);
     engine::PlayerPrefs::SetString(key, receipt.productID);
+    return true;
 }
 
 void StoreClass::OnPurchaseFailed(const platform::Product& /*product*/,

@@ -9,7 +9,8 @@
 // be replayed. Each granted order id is written to the saved data ("STR_IAP_ORDER." + order id)
 // right after the grant and before the answer; a delivery whose order id is known grants nothing.
 // The grant goes first because both writes are durable at once: a crash between them can at worst
-// grant one order twice, never lose one the player paid for.
+// grant one order twice, never lose one the player paid for. With nothing subscribed to the grant
+// the order is not recorded and the purchase is answered Pending, so the store delivers it again.
 //
 // Settings, given by whoever builds the process before the store object's Start:
 // `publicKeyPem` (the store's public key for this app, PEM text or the path of a PEM file; empty
@@ -75,5 +76,6 @@ public:
 private:
     // Where the grant is subscribed: GameContext::GetDia, once the context has it.
     void SubscribeGrant();
-    void Grant(const platform::GooglePlayReceipt& receipt);
+    // False when nothing could take the grant (the purchase is then left with the store).
+    bool Grant(const platform::GooglePlayReceipt& receipt);
 };

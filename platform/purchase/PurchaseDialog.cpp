@@ -37,7 +37,7 @@ engine::Text* Label(GameObject& parent, const char* name, Vector2 position, Vect
 
 engine::Button* Press(GameObject& parent, const char* name, Vector2 position, const char* caption,
                       Color color) {
-    const Vector2 size{170, 64};
+    const Vector2 size{184, 64};
     GameObject* go = Placed(parent, name, position, size);
     auto* face = go->AddComponent<engine::Image>();
     face->color = color;
@@ -70,11 +70,11 @@ PurchaseDialog::PurchaseDialog(std::function<void(DialogAnswer)> onAnswer) {
     auto bind = [this, onAnswer](engine::Button* button, DialogAnswer answer) {
         button->onClick.AddListener([onAnswer, answer] { onAnswer(answer); });
     };
-    bind(Press(*panel, PurchaseStore::kBuyButton, {-200, -90}, "BUY", Color(0.22f, 0.70f, 0.34f, 1)),
+    bind(Press(*panel, PurchaseStore::kBuyButton, {-205, -90}, "BUY", Color(0.22f, 0.70f, 0.34f, 1)),
          DialogAnswer::Buy);
     bind(Press(*panel, PurchaseStore::kCancelButton, {0, -90}, "CANCEL", Color(0.55f, 0.57f, 0.62f, 1)),
          DialogAnswer::Cancel);
-    bind(Press(*panel, PurchaseStore::kLaterButton, {200, -90}, "ASK LATER", Color(0.16f, 0.44f, 0.86f, 1)),
+    bind(Press(*panel, PurchaseStore::kLaterButton, {205, -90}, "ASK LATER", Color(0.16f, 0.44f, 0.86f, 1)),
          DialogAnswer::Defer);
     canvas->SetActive(false);
 }

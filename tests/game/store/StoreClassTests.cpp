@@ -271,6 +271,25 @@ TEST_F(StoreClassTest, ARetriedDeliveryGrantsAnOrderOnlyIfItWasNotGrantedBefore)
     }
 }
 
+TEST_F(StoreClassTest, APurchaseNothingCanGrantStaysWithTheStoreUntilSomethingCan) {
+    OpenGarage(StoreInitOutcome::Succeed, DialogAnswer::Buy);
+    store->GetProduct.clear();
+    Frames(2);
+    store->DoIapPurchase(StoreClass::diamonds100);
+    Frames(3);
+    ASSERT_EQ(GarageStore::Ledger()->pending().size(), 1u) << "answered Pending";
+    const std::string order = GarageStore::Ledger()->pending()[0].orderId;
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(StoreClass::OrderKey(order))) << "not recorded as granted";
+    EXPECT_EQ(Count(engine::LogLevel::Warning, "store"), 1);
+
+    ASSERT_TRUE(engine->LoadSceneNow("Garage"));
+    StoreClass::storeClass->GetProduct.push_back([this](const std::string& id) { grants.push_back(id); });
+    Frames(3);
+    EXPECT_THAT(grants, ElementsAre("100.diamonds"));
+    EXPECT_THAT(GarageStore::Ledger()->pending(), IsEmpty());
+    EXPECT_EQ(engine::PlayerPrefs::GetString(StoreClass::OrderKey(order)), "100.diamonds");
+}
+
 TEST_F(StoreClassTest, CancellingOrDeferringSaysWhyAndGrantsNothing) {
     struct Case {
         DialogAnswer answer;

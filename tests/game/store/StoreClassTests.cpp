@@ -45,7 +45,10 @@ protected:
         ASSERT_TRUE(engine->LoadSceneNow("Garage"));
         store = StoreClass::storeClass;
         ASSERT_NE(store, nullptr);
-        store->GetProduct.push_back([this](const std::string& id) { grants.push_back(id); });
+        store->GetProduct.push_back([this](const std::string& id) {
+            grants.push_back(id);
+            shownAtGrant.push_back(Shown());
+        });
         logged.clear();
     }
     void Ready(DialogAnswer answer = DialogAnswer::Ask) {
@@ -79,6 +82,7 @@ protected:
 
     StoreClass* store = nullptr;
     std::vector<std::string> grants;
+    std::vector<std::string> shownAtGrant;  // the message window's text as each grant began
 };
 
 TEST_F(StoreClassTest, APurchaseAskedForBeforeInitialisationEndsIsRefused) {
@@ -149,7 +153,8 @@ TEST_F(StoreClassTest, BuyingInTheDialogSaysTheReceiptsContentsThenGrantsOnce) {
     EXPECT_EQ(lines[2], "65.diamonds");
     EXPECT_EQ(lines[3], "productReceipt.productID:65.diamonds");
     EXPECT_THAT(grants, ElementsAre("65.diamonds"));
-    EXPECT_EQ(Shown(), "productReceipt.productID:65.diamonds");
+    EXPECT_THAT(shownAtGrant, ElementsAre("productReceipt.productID:65.diamonds"))
+        << "the receipt is read out first";
     // The order is on record, so the next delivery of it grants nothing.
     ASSERT_EQ(GarageStore::Ledger()->pending().size(), 0u);
     const auto orderLine = std::find_if(lines.begin(), lines.end(),

@@ -1,9 +1,8 @@
 #include "game/ui/StoreEntry.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 #include "game/ui/ScreenButtons.h"
+#include "game/ui/ShopView.h"
 
 namespace {
 
@@ -15,11 +14,14 @@ void NotYet(const std::string& entry) {
 }  // namespace
 
 bool StoreEntry::ShopAvailable() {
-    return false;
+    return ShopView::Instance != nullptr;
 }
 
 void StoreEntry::ShowShopNomalPanel(int i) {
-    NotYet("ShowShopNomalPanel " + std::to_string(i));
+    if (auto* shop = ShopView::Instance)
+        shop->ShowShopNomalPanel(i);
+    else
+        NotYet("ShowShopNomalPanel " + std::to_string(i));
 }
 
 void StoreEntry::OfferShop(int i) {
@@ -31,9 +33,20 @@ void StoreEntry::OfferShop(int i) {
 }
 
 void StoreEntry::ShowShopimgSpecialPanel() {
-    NotYet("ShowShopimgSpecialPanel");
+    if (auto* shop = ShopView::Instance)
+        shop->ShowShopimgSpecialPanel();
+    else
+        NotYet("ShowShopimgSpecialPanel");
 }
 
 void StoreEntry::ShowSignIn() {
     NotYet("ShowSignIn");
+}
+
+// The purchase store (StoreClass) is not in this build yet: the request is logged and the player
+// told, and nothing is granted. With the store in, this hands the id to
+// StoreClass::storeClass->DoIapPurchase.
+void StoreEntry::Purchase(const std::string& productId) {
+    engine::Log::Info("store", "purchase requested: " + productId);
+    ScreenButtons::Say(kNotYet);
 }

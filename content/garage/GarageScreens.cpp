@@ -5,6 +5,7 @@
 #include "content/garage/CarTitle.h"
 #include "content/garage/GarageLayout.h"
 #include "content/garage/GaragePictures.h"
+#include "content/garage/ShopScreen.h"
 #include "content/ui/Widgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -515,6 +516,7 @@ void BuildGarageScreens(const GarageDisplay& display) {
     BuildMenu(*canvas, *canvas->AddComponent<MenuView>(), messages);
     BuildCars(*canvas, *canvas->AddComponent<CarsView>(), display);
     BuildMap(*canvas, *canvas->AddComponent<MapView>(), display);
+    BuildShopScreen(*canvas, *display.carPos);
     BuildSettings(*popups, *popups->AddComponent<SetView>());
     BuildShare(*popups, *popups->AddComponent<ShareView>());
     BuildPopularize(*popups, *popups->AddComponent<PopularizeView>());

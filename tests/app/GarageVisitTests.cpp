@@ -60,7 +60,8 @@ std::unique_ptr<KeyValueStore> SavedGame(const ScratchDir& dir) {
 TEST(GarageVisitTest, AnUpgradeAndOneRaceLeaveTheWalletAtTheStartLessThePricePlusThePay) {
     ScratchDir dir;
     const Visit v = Play(dir.path(),
-                         "at 1 press btnPlay\n"
+                         "at 1 press btnPlay\n"  // no gift pack owned: the special offer opens first
+                         "at 1.5 press ShopView/btnClose\n"
                          "at 2 press CarsView/btnUpSpeed\n"  // car 0's first speed step: 100 coins
                          "at 4 press CarsView/btnNext\n"
                          "at 4.5 press PopularizeView/btnClose\n"
@@ -94,7 +95,8 @@ TEST(GarageVisitTest, BuyingTheSecondCarOwnsItAndTakesItsPrice) {
         seeded->SetInt("STR_COINS", 5000);
     }
     const Visit v = Play(dir.path(),
-                         "at 1 press btnPlay\n"
+                         "at 1 press btnPlay\n"  // no gift pack owned: the special offer opens first
+                         "at 1.5 press ShopView/btnClose\n"
                          "at 2 press CarsView/btnNextCar\n"
                          "at 2.5 press CarsView/btnBuyCar\n"  // car 1: 4000 coins
                          "at 3 quit\n",
@@ -110,7 +112,8 @@ TEST(GarageVisitTest, BuyingTheSecondCarOwnsItAndTakesItsPrice) {
 TEST(GarageVisitTest, QuittingARaceFromThePauseScreenOpensTheGarageScreen) {
     ScratchDir dir;
     const Visit v = Play(dir.path(),
-                         "at 1 press btnPlay\n"
+                         "at 1 press btnPlay\n"  // no gift pack owned: the special offer opens first
+                         "at 1.5 press ShopView/btnClose\n"
                          "at 2 press CarsView/btnNext\n"
                          "at 2.5 press PopularizeView/btnClose\n"
                          "at 3 press MapView/btnNext\n"

@@ -184,6 +184,7 @@ TEST_F(GarageSceneTest, EveryScreenIsWiredAndOnlyTheTitleMenuOpens) {
 
 TEST_F(GarageSceneTest, TheGarageShowsTheCarOnTheStandAndBrowsesToALockedOne) {
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the special offer opens first while a pack is missing
     Frames(30);
     ASSERT_TRUE(UiDriver::IsActive("CarsView"));
     EXPECT_FALSE(UiDriver::IsActive("MenuView"));
@@ -253,6 +254,7 @@ TEST_F(GarageSceneTest, MapAndModeSelectAndThePromotionOverThem) {
     // Every map starts unlocked; a locked one shows its overlay with the price.
     MapManager::Get().mapList[1]->Locked(true);
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the special offer opens first while a pack is missing
     ASSERT_TRUE(Press("CarsView", "btnNext"));
     Frames(5);
     ASSERT_TRUE(UiDriver::IsActive("MapView"));
@@ -282,6 +284,7 @@ TEST_F(GarageSceneTest, MapAndModeSelectAndThePromotionOverThem) {
 
 TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the special offer opens first while a pack is missing
     ASSERT_TRUE(Press("CarsView", "btnSet"));
     ASSERT_TRUE(UiDriver::IsActive("SetView"));
     Shot("garage_settings");

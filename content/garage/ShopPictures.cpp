@@ -174,7 +174,7 @@ std::shared_ptr<engine::Asset> DiamondHeapPicture(int pack) {
         const Place& p = places[k];
         Gem(c, p.x, p.y, p.s);
     }
-    if (pack >= 5) c.Circle(W * 0.5f, H * 0.42f, 70, Rgba(160, 230, 255, 30));
+    if (pack >= 5) c.Circle(W * 0.5f, 64, 58, Rgba(160, 230, 255, 30));
     return c.ToPicture(DiamondHeap(pack));
 }
 

@@ -154,7 +154,7 @@ void BuildGiftTab(GameObject& normal, ShopView& shop) {
 engine::Button* Tab(GameObject& page, const char* name, float x, const char* label, const std::string& icon) {
     engine::Button* b = Button(page, name, kTop, {x, -120}, {280, 62}, "", Color::white());
     static_cast<engine::Image*>(b->targetGraphic)->sprite = pics::kShopTab;
-    Icon(b->gameObject(), "Icon", kLeft, {44, 0}, {40, 40}, icon);
+    Icon(b->gameObject(), "Icon", kLeft, {44, 0}, {48, 40}, icon);
     Bold(b->gameObject(), "Label", kCentre, {22, 0}, {200, 44}, label, 24);
     return b;
 }
@@ -180,8 +180,12 @@ void BuildSpecialPage(GameObject& root, ShopView& shop) {
     shop.imgSpecialItem = Icon(w, "imgSpecialItem", kTop, {0, -264}, {576, 324}, pics::GiftPack(0));
     shop.txtPrice = Bold(w, "txtPrice", kBottom, {-160, 60}, {300, 70}, "", 48);
     shop.btnBuy = Button(w, "btnBuy", kBottom, {170, 60}, {300, 80}, "BUY", kGood, 38);
-    for (int gift = 0; gift < ShopView::kGiftCount; ++gift)
+    shop.txtSpecialName = Label(w, "txtSpecialName", kBottom, {0, 132}, {760, 30}, "", 22, kSoft);
+    for (int gift = 0; gift < ShopView::kGiftCount; ++gift) {
         shop.specials[static_cast<size_t>(gift)] = pics::GiftPack(gift);
+        shop.specialNames[static_cast<size_t>(gift)] =
+            std::string(kGiftNames[static_cast<size_t>(gift)]) + ":  " + UnlockLine(gift);
+    }
     special->SetActive(false);
 }
 

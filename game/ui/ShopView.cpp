@@ -30,7 +30,7 @@ void SetTint(engine::Button* button, const engine::Color& color) {
 
 void ShopView::Awake() {
     PanelBase<ShopView>::Awake();
-    // txtGiftState is optional; every other field is the scene's to set.
+    // txtGiftState and txtSpecialName are optional; every other field is the scene's to set.
     constexpr const char* fix = "set it where the shop is built";
     CD_WIRED(UIRoot, "ShopView", fix);
     CD_WIRED(btnBack, "ShopView", fix);
@@ -201,6 +201,7 @@ void ShopView::UpdateSpecialInfo(int position) {
     btnBuy->interactable = !GiftOwned(specialIndex);
     imgSpecialItem->sprite = specials[static_cast<size_t>(specialIndex)];
     txtPrice->text = PriceText(specialIndex);
+    if (txtSpecialName) txtSpecialName->text = specialNames[static_cast<size_t>(specialIndex)];
 }
 
 void ShopView::UpdateShopInfo() {

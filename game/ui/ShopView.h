@@ -60,6 +60,9 @@ public:
     engine::Button* btnBuy = nullptr;
     engine::Text* txtPrice = nullptr;              // display price of the offered pack, "9.99$"
     std::array<std::string, kGiftCount> specials;  // picture path of each gift pack, by gift index
+    // Optional: a line naming the offered pack, set from specialNames (by gift index).
+    engine::Text* txtSpecialName = nullptr;
+    std::array<std::string, kGiftCount> specialNames;
     // Wallet.
     engine::Text* txtPlayerTickets = nullptr;  // diamonds
     engine::Text* txtPlayerCoin = nullptr;

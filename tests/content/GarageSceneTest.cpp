@@ -26,7 +26,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "game/core/CarManager.h"
+#include "game/core/GameContext.h"
+#include "game/core/GameMgr.h"
 #include "game/progress/MapManager.h"
+#include "game/progress/PlayerManager.h"
 #include "game/progress/SetManager.h"
 #include "game/ui/CarsView.h"
 #include "game/ui/MapView.h"
@@ -35,6 +38,7 @@
 #include "game/ui/PopularizeView.h"
 #include "game/ui/SetView.h"
 #include "game/ui/ShareView.h"
+#include "game/ui/ShopView.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/Picture.h"
 
@@ -323,6 +327,91 @@ TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     EXPECT_FALSE(UiDriver::IsActive("btnYes"));
     Shot("garage_more_games");
     ExpectEveryWidgetHittable("ShareView", "more games");
+}
+
+TEST_F(GarageSceneTest, TheShopOpensOnItsOfferFromPlayAndOnItsTabsFromTheGarage) {
+    PlayerManager::Get().Gift0(true);  // one pack owned: the offer skips it and the gift tab says so
+    ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    Frames(5);
+    ShopView* shop = ShopView::Instance;
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(shop->IsSpecialPageShown());
+    EXPECT_FALSE(UiDriver::IsActive("MenuView"));
+    EXPECT_FALSE(UiDriver::IsActive("CarsView"));
+    EXPECT_FALSE(shop->CarPos->activeInHierarchy());
+    EXPECT_NE(shop->specialIndex, 0);
+    EXPECT_EQ(UiDriver::TextOf("ShopView/txtPrice"), ShopView::PriceText(shop->specialIndex));
+    Picture p = Shot("shop_special");
+    ExpectEveryWidgetHittable("ShopView", "special offer");
+    // The offered pack's picture fills the middle of the window with more than the page's few colours.
+    EXPECT_GT(DistinctColours(p), 60);
+    const int lit = CountPixels(p, 400, 180, 880, 450, [](const Rgb& c) { return c.r + c.g + c.b > 240; });
+    EXPECT_GT(lit, 8000) << "bright pixels of the gift pack's picture";
+
+    ASSERT_TRUE(Press("ShopView", "btnClose"));
+    EXPECT_FALSE(UiDriver::IsActive("ShopView"));
+    ASSERT_TRUE(UiDriver::IsActive("CarsView"));
+    EXPECT_TRUE(CarsView::Instance->CarPos->activeInHierarchy());
+
+    ASSERT_TRUE(Press("CarsView", "btnOpenShopPanel2"));
+    ASSERT_TRUE(shop->IsNormalPageShown());
+    EXPECT_FALSE(UiDriver::IsActive("CarsView"));
+    EXPECT_TRUE(UiDriver::IsActive("imgShopDiamond"));
+    EXPECT_FALSE(UiDriver::IsActive("imgShopGift"));
+    for (int i = 0; i < ShopView::kItemCount; ++i)
+        EXPECT_TRUE(UiDriver::IsActive("ShopView/btnShopItem" + std::to_string(i))) << i;
+    Shot("shop_diamonds");
+    ExpectEveryWidgetHittable("ShopView", "diamond tab");
+    // A new player's 10 diamonds: the first exchange takes 5 and shows the new counts, the second
+    // wants 10 and is refused.
+    const int coins = PlayerManager::Get().Coins();
+    ASSERT_EQ(PlayerManager::Get().Tickets(), 10);
+    ASSERT_TRUE(Press("ShopView", "btnShopItem0"));
+    EXPECT_EQ(UiDriver::TextOf("ShopView/txtPlayerTickets"), "5");
+    EXPECT_EQ(UiDriver::TextOf("ShopView/txtPlayerCoin"), std::to_string(coins + 2000));
+    ASSERT_TRUE(Press("ShopView", "btnShopItem1"));
+    Frames(12);
+    EXPECT_EQ(UiDriver::TextOf("MessageWindow"), "NOT Enough Tickets");
+    EXPECT_EQ(PlayerManager::Get().Tickets(), 5);
+    Shot("shop_refused");
+    Frames(90);
+
+    ASSERT_TRUE(Press("ShopView", "btnShowGift"));
+    EXPECT_TRUE(UiDriver::IsActive("imgShopGift"));
+    EXPECT_FALSE(UiDriver::IsActive("imgShopDiamond"));
+    EXPECT_FALSE(shop->btnGift[0]->interactable);
+    EXPECT_EQ(UiDriver::TextOf("ShopView/btnGift0"), "OWNED");
+    EXPECT_TRUE(shop->btnGift[1]->interactable);
+    EXPECT_EQ(UiDriver::TextOf("ShopView/btnGift1"), "BUY");
+    Shot("shop_gifts");
+    ExpectEveryWidgetHittable("ShopView", "gift tab");
+
+    ASSERT_TRUE(Press("ShopView", "btnBack"));
+    ASSERT_TRUE(UiDriver::IsActive("CarsView"));
+    ASSERT_TRUE(Press("CarsView", "btnGift"));
+    EXPECT_TRUE(shop->IsSpecialPageShown());
+}
+
+TEST_F(GarageSceneTest, AReturnWithTheGiftOfferOpensTheOfferAndAGrantClosesItIntoTheGarage) {
+    GameMgr::bp = BackPanel::Gift;
+    ASSERT_TRUE(engine->LoadSceneNow("Garage"));
+    Frames(2);
+    ShopView* shop = ShopView::Instance;
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(shop->IsSpecialPageShown());
+    EXPECT_FALSE(UiDriver::IsActive("MenuView"));
+
+    GameContext::gameContext->GetDia("gift2");
+    Frames(12);
+    EXPECT_EQ(UiDriver::TextOf("MessageWindow"), "Get gift");
+    EXPECT_FALSE(UiDriver::IsActive("ShopView"));
+    ASSERT_TRUE(UiDriver::IsActive("CarsView"));
+    EXPECT_TRUE(CarsView::Instance->CarPos->activeInHierarchy());
+    Shot("shop_granted");
+
+    GameContext::gameContext->GetDia("removeads");
+    EXPECT_FALSE(UiDriver::IsActive("CarsView/btnRemoveAds"));
+    EXPECT_TRUE(UiDriver::IsActive("CarsView"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/ui/ShopView.h"
 
 #include <charconv>
+#include <string>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Random.h"
@@ -35,10 +36,10 @@ void ShopView::Awake() {
     CD_WIRED(UIRoot, "ShopView", fix);
     CD_WIRED(btnBack, "ShopView", fix);
     CD_WIRED(btnClose, "ShopView", fix);
-    for (engine::Button* item : btnShopItem)
-        CD_WIRED(item, "ShopView", "btnShopItem0..9: set all ten where the shop is built");
-    for (engine::Button* gift : btnGift)
-        CD_WIRED(gift, "ShopView", "btnGift0..2: set all three where the shop is built");
+    for (size_t i = 0; i < btnShopItem.size(); ++i)
+        CD_ASSERT(btnShopItem[i], "ShopView.btnShopItem" + std::to_string(i) + " is not wired: " + fix);
+    for (size_t i = 0; i < btnGift.size(); ++i)
+        CD_ASSERT(btnGift[i], "ShopView.btnGift" + std::to_string(i) + " is not wired: " + fix);
     CD_WIRED(btnBuy, "ShopView", fix);
     CD_WIRED(btnShowGift, "ShopView", fix);
     CD_WIRED(btnShowDiamond, "ShopView", fix);

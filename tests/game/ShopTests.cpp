@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiDriver.h"
@@ -477,6 +479,48 @@ TEST_F(ShopTest, AGiftGrantedAgainChangesNothingButSaysSoAgain) {
     for (int car : {5, 9, 10}) EXPECT_FALSE(Locked(car)) << car;
     EXPECT_TRUE(Locked(4));
     EXPECT_TRUE(GarageShown());
+}
+
+// ---- Wiring --------------------------------------------------------------------------------------
+
+TEST_F(ShopTest, AShopMissingAWidgetStopsWithTheFieldToSet) {
+    struct Case {
+        const char* message;
+        std::function<void(ShopView&)> unwire;
+    };
+    const Case cases[] = {
+        {"ShopView.btnBuy is not wired", [](ShopView& v) { v.btnBuy = nullptr; }},
+        {"ShopView.btnShopItem7 is not wired", [](ShopView& v) { v.btnShopItem[7] = nullptr; }},
+        {"ShopView.btnGift2 is not wired", [](ShopView& v) { v.btnGift[2] = nullptr; }},
+        {"ShopView.CarPos is not wired", [](ShopView& v) { v.CarPos = nullptr; }},
+    };
+    const ShopView& wired = *shop;
+    for (const Case& c : cases) {
+        EXPECT_DEATH(
+            {
+                engine::BuildScope scope;
+                auto* copy = engine::GameObject::Create("ShopCopy")->AddComponent<ShopView>();
+                copy->UIRoot = wired.UIRoot;
+                copy->btnBack = wired.btnBack;
+                copy->btnClose = wired.btnClose;
+                copy->btnShopItem = wired.btnShopItem;
+                copy->btnGift = wired.btnGift;
+                copy->btnShowGift = wired.btnShowGift;
+                copy->btnShowDiamond = wired.btnShowDiamond;
+                copy->imgNomal = wired.imgNomal;
+                copy->imgShopGift = wired.imgShopGift;
+                copy->imgShopDiamond = wired.imgShopDiamond;
+                copy->imgSpecial = wired.imgSpecial;
+                copy->imgSpecialItem = wired.imgSpecialItem;
+                copy->btnBuy = wired.btnBuy;
+                copy->txtPrice = wired.txtPrice;
+                copy->txtPlayerTickets = wired.txtPlayerTickets;
+                copy->txtPlayerCoin = wired.txtPlayerCoin;
+                copy->CarPos = wired.CarPos;
+                c.unwire(*copy);
+            },
+            c.message);
+    }
 }
 
 }  // namespace

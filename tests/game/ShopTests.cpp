@@ -317,6 +317,26 @@ TEST_F(ShopTest, AReturnWithTheGiftOfferOpensTheSpecialPage) {
     EXPECT_FALSE(GarageShown());
 }
 
+TEST_F(ShopTest, UpdateShopInfoRefreshesOnlyAnOpenShopsShownPage) {
+    shop->ShowShopNomalPanel(1);
+    Player().AddCoins(250);
+    Own({2});
+    shop->UpdateShopInfo();
+    EXPECT_EQ(shop->txtPlayerCoin->text, std::to_string(Player().Coins()));
+    EXPECT_FALSE(shop->btnGift[2]->interactable);
+
+    shop->ShowShopimgSpecialPanel();
+    Own({0, 1});
+    shop->UpdateShopInfo();
+    EXPECT_EQ(shop->specialIndex, 0) << "every pack owned now";
+    EXPECT_FALSE(shop->btnBuy->interactable);
+
+    shop->HidePanel();
+    Player().AddCoins(1);
+    shop->UpdateShopInfo();
+    EXPECT_NE(shop->txtPlayerCoin->text, std::to_string(Player().Coins())) << "a closed shop is left alone";
+}
+
 // ---- Grants --------------------------------------------------------------------------------------
 
 struct Grant {

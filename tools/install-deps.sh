@@ -11,6 +11,8 @@ packages=(
   libsdl2-ttf-dev fonts-dejavu-core
   libepoxy-dev libpng-dev libjpeg62-turbo-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libssl-dev nlohmann-json3-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

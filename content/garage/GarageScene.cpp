@@ -3,6 +3,7 @@
 #include "content/Shapes.h"
 #include "content/garage/GarageLayout.h"
 #include "content/garage/GarageScreens.h"
+#include "content/garage/GarageStore.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RenderSettings.h"
@@ -84,6 +85,7 @@ void BuildGarage() {
     const GarageDisplay display = Display();
     GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     BuildGarageScreens(display);
+    GarageStore::Build();
 }
 
 }  // namespace content

@@ -18,6 +18,7 @@
 #include "game/progress/PlayerManager.h"
 #include "game/progress/PrefsStore.h"
 #include "game/services/GameManager.h"
+#include "game/store/StoreClass.h"
 #include "game/ui/MapView.h"
 #include "game/ui/MenuView.h"
 #include "game/ui/PopularizeView.h"
@@ -451,10 +452,15 @@ void CarsView::OnBtnNextClick() {
     if (auto* promotion = PopularizeView::Instance) promotion->ShowPanel();
 }
 
-// The purchase store arrives with the shop; it will buy "removeads" through StoreClass.DoIapPurchase.
+// A scene without the store object (a test's bare garage) says so instead of doing nothing.
 void CarsView::OnBtnRemoveAdsClick() {
     ScreenButtons::Click();
-    ScreenButtons::Say(StoreEntry::kNotYet);
+    if (auto* store = StoreClass::storeClass) {
+        store->DoIapPurchase(StoreClass::removeads);
+    } else {
+        engine::Log::Info("garage", "remove ads: no purchase store in this scene");
+        ScreenButtons::Say(StoreEntry::kNotYet);
+    }
 }
 
 void CarsView::OnBtnRankClick() {

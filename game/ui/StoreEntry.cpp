@@ -1,6 +1,7 @@
 #include "game/ui/StoreEntry.h"
 
 #include "engine/core/Log.h"
+#include "game/store/StoreClass.h"
 #include "game/ui/ScreenButtons.h"
 #include "game/ui/ShopView.h"
 
@@ -43,10 +44,13 @@ void StoreEntry::ShowSignIn() {
     NotYet("ShowSignIn");
 }
 
-// The purchase store (StoreClass) is not in this build yet: the request is logged and the player
-// told, and nothing is granted. With the store in, this hands the id to
-// StoreClass::storeClass->DoIapPurchase.
+// A scene without the purchase store (a test's bare garage) says so instead of doing nothing.
 void StoreEntry::Purchase(const std::string& productId) {
     engine::Log::Info("store", "purchase requested: " + productId);
+    if (auto* store = StoreClass::storeClass) {
+        store->DoIapPurchase(productId);
+        return;
+    }
+    engine::Log::Info("store", "no purchase store in this scene: " + productId + " is not bought");
     ScreenButtons::Say(kNotYet);
 }

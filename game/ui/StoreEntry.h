@@ -22,7 +22,8 @@ public:
     // The daily sign-in panel, or the message.
     static void ShowSignIn();
 
-    // A purchase request for one product id, logged under "store" as "purchase requested: <id>".
-    // The purchase store answers through GameContext::GetDia once the purchase is confirmed.
+    // A purchase request for one product id, logged under "store" as "purchase requested: <id>",
+    // handed to the scene's purchase store (StoreClass::DoIapPurchase), which answers through
+    // GameContext::GetDia once the purchase is confirmed; without a store, the message.
     static void Purchase(const std::string& productId);
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/garage/GarageStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,6 +29,7 @@
 #include "game/ui/CarsView.h"
 #include "game/ui/MenuView.h"
 #include "game/ui/ShopView.h"
+#include "platform/purchase/PurchaseStore.h"
 #include "tests/game/GameFixture.h"
 
 using engine::PlayerPrefs;
@@ -499,6 +501,77 @@ TEST_F(ShopTest, AGiftGrantedAgainChangesNothingButSaysSoAgain) {
     for (int car : {5, 9, 10}) EXPECT_FALSE(Locked(car)) << car;
     EXPECT_TRUE(Locked(4));
     EXPECT_TRUE(GarageShown());
+}
+
+// ---- Through the purchase store ------------------------------------------------------------------
+
+class ShopStoreTest : public ShopTest {
+protected:
+    // The garage again, with the store answering its dialog as `answer`.
+    void Reload(platform::DialogAnswer answer) {
+        content::GarageStore::options.answer = answer;
+        ASSERT_TRUE(engine->LoadSceneNow("Garage"));
+        Frames(5);  // the store's initialisation is answered on a later frame
+        shop = ShopView::Instance;
+        ASSERT_TRUE(shop);
+        logged.clear();
+    }
+};
+
+TEST_F(ShopStoreTest, ABoughtDiamondPackIsGrantedOnceAndClosesTheShopIntoTheGarage) {
+    Reload(platform::DialogAnswer::Buy);
+    const int tickets = Player().Tickets();
+    shop->ShowShopNomalPanel(0);
+    ASSERT_TRUE(UiDriver::Click("ShopView/btnShopItem3"));
+    Frames(30);
+    // The store's own lines (tag "store") and then the grant's message, in that order.
+    std::vector<std::string> said;
+    for (const engine::LogLine& l : logged)
+        if (l.tag == "store" || (l.tag == "ui" && l.message.rfind("message: ", 0) == 0))
+            said.push_back(l.message);
+    const std::vector<std::string> expected = {
+        "Receipt is valid. Contents:", "productReceipt.productID:65.diamonds", "message: Get 65 Diamonds"};
+    auto at = said.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, said.end(), line);
+        EXPECT_NE(at, said.end()) << line << " in order, in " << ::testing::PrintToString(said);
+    }
+    EXPECT_EQ(Player().Tickets(), tickets + 65);
+    EXPECT_EQ(PlayerPrefs::GetInt(Player::STR_TICKETS, -1), tickets + 65);
+    EXPECT_FALSE(shop->IsShown());
+    EXPECT_TRUE(GarageShown());
+    Frames(120);
+    EXPECT_EQ(Player().Tickets(), tickets + 65) << "granted once";
+}
+
+TEST_F(ShopStoreTest, TheOfferBoughtInTheStoresDialogUnlocksItsCars) {
+    Reload(platform::DialogAnswer::Ask);
+    Own({0, 2});
+    shop->ShowShopimgSpecialPanel();
+    ASSERT_TRUE(UiDriver::Click("ShopView/btnBuy"));
+    Frames(5);
+    ASSERT_TRUE(UiDriver::Click(platform::PurchaseStore::kBuyButton));
+    Frames(30);
+    EXPECT_TRUE(Player().Gift1());
+    for (int car : {5, 9, 10}) EXPECT_FALSE(Locked(car)) << car;
+    EXPECT_TRUE(Locked(4));
+    const std::vector<std::string> told = Messages();
+    EXPECT_NE(std::find(told.begin(), told.end(), "Get gift"), told.end()) << ::testing::PrintToString(told);
+    EXPECT_FALSE(shop->IsShown());
+    EXPECT_TRUE(GarageShown());
+}
+
+TEST_F(ShopStoreTest, ACancelledPurchaseKeepsTheShopAsItWas) {
+    Reload(platform::DialogAnswer::Cancel);
+    const int tickets = Player().Tickets();
+    shop->ShowShopNomalPanel(1);
+    ASSERT_TRUE(UiDriver::Click("ShopView/btnGift2"));
+    Frames(30);
+    EXPECT_TRUE(shop->IsNormalPageShown());
+    EXPECT_TRUE(shop->imgShopGift->activeSelf());
+    EXPECT_FALSE(Player().Gift2());
+    EXPECT_EQ(Player().Tickets(), tickets);
+    EXPECT_EQ(shop->txtPlayerTickets->text, std::to_string(tickets));
 }
 
 // ---- Wiring --------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,6 +127,26 @@ TEST(GarageVisitTest, QuittingARaceFromThePauseScreenOpensTheGarageScreen) {
     EXPECT_EQ(v.scene, "Garage");
     EXPECT_TRUE(v.garageShown);
     EXPECT_EQ(v.bp, BackPanel::Normal) << "the garage screen sets it back when it opens";
+}
+
+// The store's dialog answers "buy" (as a player would press it); the pack's diamonds are in the saved
+// game the next start reads, and the order is kept so it is never granted again.
+TEST(GarageVisitTest, ADiamondPackBoughtInTheShopIsInTheSavedGame) {
+    ScratchDir dir;
+    ASSERT_EQ(setenv("CARDRIVE_STORE_ANSWER", "buy", 1), 0);
+    const Visit v = Play(dir.path(),
+                         "at 1 press btnPlay\n"
+                         "at 1.5 press ShopView/btnClose\n"
+                         "at 2 press CarsView/btnOpenShopPanel2\n"
+                         "at 2.5 press ShopView/btnShopItem2\n"  // 30 diamonds
+                         "at 4 quit\n",
+                         600);
+    unsetenv("CARDRIVE_STORE_ANSWER");
+    ASSERT_FALSE(v.failed) << v.lines;
+    EXPECT_NE(v.lines.find("Get 30 Diamonds"), std::string::npos) << v.lines;
+    EXPECT_TRUE(v.garageShown) << "the grant closes the shop into the garage";
+    auto saved = SavedGame(dir);
+    EXPECT_EQ(saved->GetInt("STR_TICKETS", -1), 10 + 30);
 }
 
 }  // namespace

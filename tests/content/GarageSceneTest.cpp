@@ -39,6 +39,7 @@
 #include "game/ui/SetView.h"
 #include "game/ui/ShareView.h"
 #include "game/ui/ShopView.h"
+#include "platform/purchase/PurchaseStore.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/Picture.h"
 
@@ -347,6 +348,17 @@ TEST_F(GarageSceneTest, TheShopOpensOnItsOfferFromPlayAndOnItsTabsFromTheGarage)
     EXPECT_GT(DistinctColours(p), 60);
     const int lit = CountPixels(p, 400, 180, 880, 450, [](const Rgb& c) { return c.r + c.g + c.b > 240; });
     EXPECT_GT(lit, 8000) << "bright pixels of the gift pack's picture";
+
+    // BUY asks the store, whose dialog comes over the page; cancelling it leaves the page as it was.
+    ASSERT_TRUE(Press("ShopView", "btnBuy"));
+    Frames(5);
+    ASSERT_TRUE(UiDriver::IsActive(platform::PurchaseStore::kDialogName));
+    Shot("shop_store_dialog");
+    ASSERT_TRUE(UiDriver::Click(platform::PurchaseStore::kCancelButton));
+    Frames(5);
+    EXPECT_FALSE(UiDriver::IsActive(platform::PurchaseStore::kDialogName));
+    EXPECT_TRUE(shop->IsSpecialPageShown());
+    Frames(120);  // the store's failure message goes by
 
     ASSERT_TRUE(Press("ShopView", "btnClose"));
     EXPECT_FALSE(UiDriver::IsActive("ShopView"));

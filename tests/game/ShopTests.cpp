@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiDriver.h"
@@ -30,6 +32,7 @@
 #include "game/ui/MenuView.h"
 #include "game/ui/ShopView.h"
 #include "platform/purchase/PurchaseStore.h"
+#include "tests/engine/storage/ScratchDir.h"
 #include "tests/game/GameFixture.h"
 
 using engine::PlayerPrefs;
@@ -501,6 +504,47 @@ TEST_F(ShopTest, AGiftGrantedAgainChangesNothingButSaysSoAgain) {
     for (int car : {5, 9, 10}) EXPECT_FALSE(Locked(car)) << car;
     EXPECT_TRUE(Locked(4));
     EXPECT_TRUE(GarageShown());
+}
+
+// The game killed the moment the grant's message is said (no teardown, nothing flushed after):
+// the next start reads the grant from the saved game on disk.
+TEST(ShopKillTest, AGameKilledAtTheGrantsMessageKeepsTheGrant) {
+    struct Row {
+        const char* id;
+        const char* message;
+        std::vector<std::pair<std::string, std::string>> strings;  // saved key -> text
+        int tickets;
+    };
+    const Row rows[] = {
+        {"30.diamonds", "Get 30 Diamonds", {}, 10 + 30},
+        {"1800.diamonds", "Get 1800 Diamonds", {}, 10 + 1800},
+        {"gift2",
+         "Get gift",
+         {{"STR_GIFT1", "true"}, {"C.active5", "false"}, {"C.active9", "false"}, {"C.active10", "false"}},
+         10},
+        {"removeads", "RemoveAds successfully", {{"STR_REMOVE_ADS", "true"}}, 10},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        engine::storage_test::ScratchDir dir;
+        EXPECT_EXIT(
+            {
+                GameProcess game(ProcessConfig(ProcessMode::Headless).SavedIn(dir.path()));
+                if (!game.engine().LoadSceneNow(0) || !game.engine().LoadSceneNow("Garage")) std::_Exit(3);
+                PlayerManager::Get().AddTickets(0);  // the new player's balance, stored
+                const std::string said = std::string("message: ") + r.message;
+                engine::Log::SetSink([said](const engine::LogLine& line) {
+                    if (line.tag == "ui" && line.message == said) std::_Exit(9);
+                });
+                GameContext::gameContext->GetDia(r.id);
+                std::_Exit(4);  // the message never came
+            },
+            ::testing::ExitedWithCode(9), "");
+        auto saved = engine::KeyValueStore::Open(dir.path() / engine::KeyValueStore::kFileName);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetInt(Player::STR_TICKETS, -1), r.tickets);
+        for (const auto& [key, text] : r.strings) EXPECT_EQ(saved->GetString(key, "absent"), text) << key;
+    }
 }
 
 // ---- Through the purchase store ------------------------------------------------------------------

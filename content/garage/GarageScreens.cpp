@@ -6,6 +6,7 @@
 #include "content/garage/CarTitle.h"
 #include "content/garage/GarageLayout.h"
 #include "content/garage/GaragePictures.h"
+#include "content/garage/ShopScreen.h"
 #include "content/garage/SignScreen.h"
 #include "content/ui/Widgets.h"
 #include "engine/core/GameObject.h"
@@ -524,6 +525,7 @@ void BuildGarageScreens(const GarageDisplay& display) {
     BuildMenu(*canvas, *canvas->AddComponent<MenuView>(), messages);
     BuildCars(*canvas, *canvas->AddComponent<CarsView>(), display);
     BuildMap(*canvas, *canvas->AddComponent<MapView>(), display);
+    BuildShopScreen(*canvas, *display.carPos);
     BuildSettings(*popups, *popups->AddComponent<SetView>());
     BuildShare(*popups, *popups->AddComponent<ShareView>());
     BuildPopularize(*popups, *popups->AddComponent<PopularizeView>());

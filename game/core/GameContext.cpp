@@ -1,10 +1,13 @@
 #include "game/core/GameContext.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "game/core/Car.h"
 #include "game/core/CarManager.h"
+#include "game/core/GameData.h"
 #include "game/core/GameMgr.h"
 #include "game/core/ProcessScope.h"
 #include "game/core/ResManager.h"
@@ -13,6 +16,10 @@
 #include "game/progress/SetManager.h"
 #include "game/services/GameInterfaceImp.h"
 #include "game/services/GameManager.h"
+#include "game/store/StoreClass.h"
+#include "game/ui/CarsView.h"
+#include "game/ui/ScreenButtons.h"
+#include "game/ui/ShopView.h"
 
 GameContext* GameContext::gameContext = nullptr;
 static engine::StaticReset resetGameContext([] { GameContext::gameContext = nullptr; });
@@ -46,4 +53,61 @@ void GameContext::Awake() {
 void GameContext::OnDestroy() {
     // The registration outlives nothing it points at: the car models and templates go with it.
     if (gameContext == this) gameContext = nullptr;
+}
+
+namespace {
+
+// The shop closes into the garage after a diamond or gift grant; without a shop in the scene, the
+// garage opens directly.
+void CloseShopIntoGarage() {
+    if (auto* shop = ShopView::Instance)
+        shop->HidePanel();
+    else if (auto* garage = CarsView::Instance)
+        garage->ShowPanel();
+}
+
+void SetGiftOwned(int gift) {
+    PlayerManager& player = PlayerManager::Get();
+    switch (gift) {
+        case 0:
+            player.Gift0(true);
+            break;
+        case 1:
+            player.Gift1(true);
+            break;
+        default:
+            player.Gift2(true);
+            break;
+    }
+}
+
+}  // namespace
+
+void GameContext::GetDia(const std::string& productId) {
+    for (size_t i = 0; i < ShopView::kDiamondProducts.size(); ++i) {
+        if (productId != ShopView::kDiamondProducts[i]) continue;
+        const int amount = GameData::diamonds[i];
+        PlayerManager::Get().AddTickets(amount);
+        ScreenButtons::Say("Get " + std::to_string(amount) + " Diamonds");
+        CloseShopIntoGarage();
+        return;
+    }
+    if (productId == StoreClass::removeads) {
+        PlayerManager::Get().RemoveAds(true);
+        if (auto* garage = CarsView::Instance) garage->btnRemoveAds->gameObject().SetActive(false);
+        ScreenButtons::Say("RemoveAds successfully");
+        return;
+    }
+    for (int gift = 0; gift < ShopView::kGiftCount; ++gift) {
+        if (productId != ShopView::kGiftProducts[static_cast<size_t>(gift)]) continue;
+        CarManager& catalogue = CarManager::Get();
+        for (int id : ShopView::GiftCars(gift))
+            if (id < static_cast<int>(catalogue.cars.size()))
+                catalogue.cars[static_cast<size_t>(id)]->Locked(false);
+        SetGiftOwned(gift);
+        ScreenButtons::Say("Get gift");
+        CloseShopIntoGarage();
+        return;
+    }
+    engine::Log::Info("store", "GetDia: \"" + productId + "\" is no product; nothing granted");
 }

@@ -4,6 +4,7 @@
 // sets the engine-wide settings. A later copy (the start scene loaded again) destroys its object.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -22,4 +23,12 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The grant of one confirmed purchase, by exact (case-sensitive) product id: a diamond pack adds
+    // its diamonds and closes the shop into the garage; "removeads" removes adverts and the garage's
+    // remove-ads button; a gift pack unlocks its cars, marks the pack owned and closes the shop into
+    // the garage. An id that is no product grants nothing and tells the player nothing. Everything
+    // granted is in the saved data before the message shows, so a game killed at the message keeps
+    // it. A second grant of an owned pack grants again (no change) and says so again.
+    void GetDia(const std::string& productId);
 };

@@ -88,9 +88,14 @@ void StoreClass::Start() {
     SubscribeGrant();
 }
 
+// The context is looked up at each grant, not kept: it belongs to the start scene, not to this one.
 void StoreClass::SubscribeGrant() {
-    // GameContext::GetDia is the one subscriber the game has; it is added here once the context
-    // offers it: GetProduct.push_back([](const std::string& id) { GameContext::gameContext->GetDia(id); });
+    GetProduct.push_back([](const std::string& id) {
+        if (auto* context = GameContext::gameContext)
+            context->GetDia(id);
+        else
+            engine::Log::Error(kTag, "no GameContext to grant \"" + id + "\": the start scene creates it");
+    });
 }
 
 void StoreClass::OnDestroy() {

@@ -1,10 +1,10 @@
 #include "game/ui/StoreEntry.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 #include "game/store/Sign.h"
+#include "game/store/StoreClass.h"
 #include "game/ui/ScreenButtons.h"
+#include "game/ui/ShopView.h"
 
 namespace {
 
@@ -16,11 +16,14 @@ void NotYet(const std::string& entry) {
 }  // namespace
 
 bool StoreEntry::ShopAvailable() {
-    return false;
+    return ShopView::Instance != nullptr;
 }
 
 void StoreEntry::ShowShopNomalPanel(int i) {
-    NotYet("ShowShopNomalPanel " + std::to_string(i));
+    if (auto* shop = ShopView::Instance)
+        shop->ShowShopNomalPanel(i);
+    else
+        NotYet("ShowShopNomalPanel " + std::to_string(i));
 }
 
 void StoreEntry::OfferShop(int i) {
@@ -32,7 +35,10 @@ void StoreEntry::OfferShop(int i) {
 }
 
 void StoreEntry::ShowShopimgSpecialPanel() {
-    NotYet("ShowShopimgSpecialPanel");
+    if (auto* shop = ShopView::Instance)
+        shop->ShowShopimgSpecialPanel();
+    else
+        NotYet("ShowShopimgSpecialPanel");
 }
 
 void StoreEntry::ShowSignIn() {
@@ -41,4 +47,15 @@ void StoreEntry::ShowSignIn() {
         return;
     }
     NotYet("ShowSignIn");
+}
+
+// A scene without the purchase store (a test's bare garage) says so instead of doing nothing.
+void StoreEntry::Purchase(const std::string& productId) {
+    engine::Log::Info("store", "purchase requested: " + productId);
+    if (auto* store = StoreClass::storeClass) {
+        store->DoIapPurchase(productId);
+        return;
+    }
+    engine::Log::Info("store", "no purchase store in this scene: " + productId + " is not bought");
+    ScreenButtons::Say(kNotYet);
 }

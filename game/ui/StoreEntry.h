@@ -1,8 +1,10 @@
 #pragma once
-// The garage's ways into the shop, the daily sign-in and the bonus roulette. Those screens arrive
-// with the economy; until they exist in the scene each entry says so in the message window, so a
-// button never does nothing, and a path that passes through the shop on its way to the garage (the
-// play button's gift offer, a return from the results screen's gift offer) goes on to the garage.
+// The garage's ways into the shop, the daily sign-in and the bonus roulette, and the shop's way to
+// the purchase store. A screen that is not in the scene says so in the message window, so a button
+// never does nothing, and a path that passes through the shop on its way to the garage (the play
+// button's gift offer, a return from the results screen's gift offer) goes on to the garage.
+
+#include <string>
 
 class StoreEntry {
 public:
@@ -19,4 +21,9 @@ public:
     static void ShowShopimgSpecialPanel();
     // The daily sign-in panel, or the message.
     static void ShowSignIn();
+
+    // A purchase request for one product id, logged under "store" as "purchase requested: <id>",
+    // handed to the scene's purchase store (StoreClass::DoIapPurchase), which answers through
+    // GameContext::GetDia once the purchase is confirmed; without a store, the message.
+    static void Purchase(const std::string& productId);
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,7 +61,8 @@ std::unique_ptr<KeyValueStore> SavedGame(const ScratchDir& dir) {
 TEST(GarageVisitTest, AnUpgradeAndOneRaceLeaveTheWalletAtTheStartLessThePricePlusThePay) {
     ScratchDir dir;
     const Visit v = Play(dir.path(),
-                         "at 1 press btnPlay\n"
+                         "at 1 press btnPlay\n"  // no gift pack owned: the special offer opens first
+                         "at 1.5 press ShopView/btnClose\n"
                          "at 2 press CarsView/btnUpSpeed\n"  // car 0's first speed step: 100 coins
                          "at 4 press CarsView/btnNext\n"
                          "at 4.5 press PopularizeView/btnClose\n"
@@ -94,7 +96,8 @@ TEST(GarageVisitTest, BuyingTheSecondCarOwnsItAndTakesItsPrice) {
         seeded->SetInt("STR_COINS", 5000);
     }
     const Visit v = Play(dir.path(),
-                         "at 1 press btnPlay\n"
+                         "at 1 press btnPlay\n"  // no gift pack owned: the special offer opens first
+                         "at 1.5 press ShopView/btnClose\n"
                          "at 2 press CarsView/btnNextCar\n"
                          "at 2.5 press CarsView/btnBuyCar\n"  // car 1: 4000 coins
                          "at 3 quit\n",
@@ -110,7 +113,8 @@ TEST(GarageVisitTest, BuyingTheSecondCarOwnsItAndTakesItsPrice) {
 TEST(GarageVisitTest, QuittingARaceFromThePauseScreenOpensTheGarageScreen) {
     ScratchDir dir;
     const Visit v = Play(dir.path(),
-                         "at 1 press btnPlay\n"
+                         "at 1 press btnPlay\n"  // no gift pack owned: the special offer opens first
+                         "at 1.5 press ShopView/btnClose\n"
                          "at 2 press CarsView/btnNext\n"
                          "at 2.5 press PopularizeView/btnClose\n"
                          "at 3 press MapView/btnNext\n"
@@ -123,6 +127,26 @@ TEST(GarageVisitTest, QuittingARaceFromThePauseScreenOpensTheGarageScreen) {
     EXPECT_EQ(v.scene, "Garage");
     EXPECT_TRUE(v.garageShown);
     EXPECT_EQ(v.bp, BackPanel::Normal) << "the garage screen sets it back when it opens";
+}
+
+// The store's dialog answers "buy" (as a player would press it); the pack's diamonds are in the saved
+// game the next start reads, and the order is kept so it is never granted again.
+TEST(GarageVisitTest, ADiamondPackBoughtInTheShopIsInTheSavedGame) {
+    ScratchDir dir;
+    ASSERT_EQ(setenv("CARDRIVE_STORE_ANSWER", "buy", 1), 0);
+    const Visit v = Play(dir.path(),
+                         "at 1 press btnPlay\n"
+                         "at 1.5 press ShopView/btnClose\n"
+                         "at 2 press CarsView/btnOpenShopPanel2\n"
+                         "at 2.5 press ShopView/btnShopItem2\n"  // 30 diamonds
+                         "at 4 quit\n",
+                         600);
+    unsetenv("CARDRIVE_STORE_ANSWER");
+    ASSERT_FALSE(v.failed) << v.lines;
+    EXPECT_NE(v.lines.find("Get 30 Diamonds"), std::string::npos) << v.lines;
+    EXPECT_TRUE(v.garageShown) << "the grant closes the shop into the garage";
+    auto saved = SavedGame(dir);
+    EXPECT_EQ(saved->GetInt("STR_TICKETS", -1), 10 + 30);
 }
 
 }  // namespace

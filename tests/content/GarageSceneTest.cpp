@@ -29,6 +29,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "game/core/CarManager.h"
+#include "game/core/GameContext.h"
+#include "game/core/GameMgr.h"
 #include "game/progress/MapManager.h"
 #include "game/progress/PlayerManager.h"
 #include "game/progress/SetManager.h"
@@ -41,6 +43,8 @@
 #include "game/ui/PopularizeView.h"
 #include "game/ui/SetView.h"
 #include "game/ui/ShareView.h"
+#include "game/ui/ShopView.h"
+#include "platform/purchase/PurchaseStore.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/Picture.h"
 
@@ -190,6 +194,7 @@ TEST_F(GarageSceneTest, EveryScreenIsWiredAndOnlyTheTitleMenuOpens) {
 
 TEST_F(GarageSceneTest, TheGarageShowsTheCarOnTheStandAndBrowsesToALockedOne) {
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the special offer opens first while a pack is missing
     Frames(30);
     ASSERT_TRUE(UiDriver::IsActive("CarsView"));
     EXPECT_FALSE(UiDriver::IsActive("MenuView"));
@@ -259,6 +264,7 @@ TEST_F(GarageSceneTest, MapAndModeSelectAndThePromotionOverThem) {
     // Every map starts unlocked; a locked one shows its overlay with the price.
     MapManager::Get().mapList[1]->Locked(true);
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the special offer opens first while a pack is missing
     ASSERT_TRUE(Press("CarsView", "btnNext"));
     Frames(5);
     ASSERT_TRUE(UiDriver::IsActive("MapView"));
@@ -288,6 +294,7 @@ TEST_F(GarageSceneTest, MapAndModeSelectAndThePromotionOverThem) {
 
 TEST_F(GarageSceneTest, SettingsQuitAndMoreGames) {
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the special offer opens first while a pack is missing
     ASSERT_TRUE(Press("CarsView", "btnSet"));
     ASSERT_TRUE(UiDriver::IsActive("SetView"));
     Shot("garage_settings");
@@ -428,6 +435,102 @@ TEST_F(GarageSceneTest, TheDailyGiftFromTheGarageAndTheRouletteSpinningToItsPriz
     EXPECT_FALSE(UiDriver::IsActive("imgBonus"));
     EXPECT_TRUE(MapView::Instance->carContatiner->activeInHierarchy());
     EXPECT_TRUE(UiDriver::IsActive("btnBack"));
+}
+
+TEST_F(GarageSceneTest, TheShopOpensOnItsOfferFromPlayAndOnItsTabsFromTheGarage) {
+    PlayerManager::Get().Gift0(true);  // one pack owned: the offer skips it and the gift tab says so
+    ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    Frames(5);
+    ShopView* shop = ShopView::Instance;
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(shop->IsSpecialPageShown());
+    EXPECT_FALSE(UiDriver::IsActive("MenuView"));
+    EXPECT_FALSE(UiDriver::IsActive("CarsView"));
+    EXPECT_FALSE(shop->CarPos->activeInHierarchy());
+    EXPECT_NE(shop->specialIndex, 0);
+    EXPECT_EQ(UiDriver::TextOf("ShopView/txtPrice"), ShopView::PriceText(shop->specialIndex));
+    Picture p = Shot("shop_special");
+    ExpectEveryWidgetHittable("ShopView", "special offer");
+    // The offered pack's picture fills the middle of the window with more than the page's few colours.
+    EXPECT_GT(DistinctColours(p), 60);
+    const int lit = CountPixels(p, 400, 180, 880, 450, [](const Rgb& c) { return c.r + c.g + c.b > 240; });
+    EXPECT_GT(lit, 8000) << "bright pixels of the gift pack's picture";
+
+    // BUY asks the store, whose dialog comes over the page; cancelling it leaves the page as it was.
+    ASSERT_TRUE(Press("ShopView", "btnBuy"));
+    Frames(5);
+    ASSERT_TRUE(UiDriver::IsActive(platform::PurchaseStore::kDialogName));
+    Shot("shop_store_dialog");
+    ASSERT_TRUE(UiDriver::Click(platform::PurchaseStore::kCancelButton));
+    Frames(5);
+    EXPECT_FALSE(UiDriver::IsActive(platform::PurchaseStore::kDialogName));
+    EXPECT_TRUE(shop->IsSpecialPageShown());
+    Frames(120);  // the store's failure message goes by
+
+    ASSERT_TRUE(Press("ShopView", "btnClose"));
+    EXPECT_FALSE(UiDriver::IsActive("ShopView"));
+    ASSERT_TRUE(UiDriver::IsActive("CarsView"));
+    EXPECT_TRUE(CarsView::Instance->CarPos->activeInHierarchy());
+
+    ASSERT_TRUE(Press("CarsView", "btnOpenShopPanel2"));
+    ASSERT_TRUE(shop->IsNormalPageShown());
+    EXPECT_FALSE(UiDriver::IsActive("CarsView"));
+    EXPECT_TRUE(UiDriver::IsActive("imgShopDiamond"));
+    EXPECT_FALSE(UiDriver::IsActive("imgShopGift"));
+    for (int i = 0; i < ShopView::kItemCount; ++i)
+        EXPECT_TRUE(UiDriver::IsActive("ShopView/btnShopItem" + std::to_string(i))) << i;
+    Shot("shop_diamonds");
+    ExpectEveryWidgetHittable("ShopView", "diamond tab");
+    // A new player's 10 diamonds: the first exchange takes 5 and shows the new counts, the second
+    // wants 10 and is refused.
+    const int coins = PlayerManager::Get().Coins();
+    ASSERT_EQ(PlayerManager::Get().Tickets(), 10);
+    ASSERT_TRUE(Press("ShopView", "btnShopItem0"));
+    EXPECT_EQ(UiDriver::TextOf("ShopView/txtPlayerTickets"), "5");
+    EXPECT_EQ(UiDriver::TextOf("ShopView/txtPlayerCoin"), std::to_string(coins + 2000));
+    ASSERT_TRUE(Press("ShopView", "btnShopItem1"));
+    Frames(12);
+    EXPECT_EQ(UiDriver::TextOf("MessageWindow"), "NOT Enough Tickets");
+    EXPECT_EQ(PlayerManager::Get().Tickets(), 5);
+    Shot("shop_refused");
+    Frames(90);
+
+    ASSERT_TRUE(Press("ShopView", "btnShowGift"));
+    EXPECT_TRUE(UiDriver::IsActive("imgShopGift"));
+    EXPECT_FALSE(UiDriver::IsActive("imgShopDiamond"));
+    EXPECT_FALSE(shop->btnGift[0]->interactable);
+    EXPECT_EQ(UiDriver::TextOf("ShopView/btnGift0"), "OWNED");
+    EXPECT_TRUE(shop->btnGift[1]->interactable);
+    EXPECT_EQ(UiDriver::TextOf("ShopView/btnGift1"), "BUY");
+    Shot("shop_gifts");
+    ExpectEveryWidgetHittable("ShopView", "gift tab");
+
+    ASSERT_TRUE(Press("ShopView", "btnBack"));
+    ASSERT_TRUE(UiDriver::IsActive("CarsView"));
+    ASSERT_TRUE(Press("CarsView", "btnGift"));
+    EXPECT_TRUE(shop->IsSpecialPageShown());
+}
+
+TEST_F(GarageSceneTest, AReturnWithTheGiftOfferOpensTheOfferAndAGrantClosesItIntoTheGarage) {
+    GameMgr::bp = BackPanel::Gift;
+    ASSERT_TRUE(engine->LoadSceneNow("Garage"));
+    Frames(2);
+    ShopView* shop = ShopView::Instance;
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(shop->IsSpecialPageShown());
+    EXPECT_FALSE(UiDriver::IsActive("MenuView"));
+
+    GameContext::gameContext->GetDia("gift2");
+    Frames(12);
+    EXPECT_EQ(UiDriver::TextOf("MessageWindow"), "Get gift");
+    EXPECT_FALSE(UiDriver::IsActive("ShopView"));
+    ASSERT_TRUE(UiDriver::IsActive("CarsView"));
+    EXPECT_TRUE(CarsView::Instance->CarPos->activeInHierarchy());
+    Shot("shop_granted");
+
+    GameContext::gameContext->GetDia("removeads");
+    EXPECT_FALSE(UiDriver::IsActive("CarsView/btnRemoveAds"));
+    EXPECT_TRUE(UiDriver::IsActive("CarsView"));
 }
 
 }  // namespace

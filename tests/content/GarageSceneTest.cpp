@@ -344,6 +344,7 @@ TEST_F(GarageSceneTest, TheDailyGiftFromTheGarageAndTheRouletteSpinningToItsPriz
 
     // A fresh install: the first gift is due, the other three wait under their locks.
     ASSERT_TRUE(Press("MenuView", "btnPlay"));
+    ASSERT_TRUE(Press("ShopView", "btnClose"));  // the gift offer a new player meets first
     ASSERT_TRUE(Press("CarsView", "btnSign"));
     ASSERT_TRUE(UiDriver::IsActive("Sign"));
     Sign* sign = Sign::Instance;

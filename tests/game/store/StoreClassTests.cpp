@@ -278,8 +278,8 @@ TEST_F(StoreClassTest, ARetriedDeliveryGrantsAnOrderOnlyIfItWasNotGrantedBefore)
 
 TEST_F(StoreClassTest, APurchaseNothingCanGrantStaysWithTheStoreUntilSomethingCan) {
     OpenGarage(StoreInitOutcome::Succeed, DialogAnswer::Buy);
+    Frames(2);  // the store starts and subscribes the game's grant
     store->GetProduct.clear();
-    Frames(2);
     store->DoIapPurchase(StoreClass::diamonds100);
     Frames(3);
     ASSERT_EQ(GarageStore::Ledger()->pending().size(), 1u) << "answered Pending";

@@ -57,6 +57,7 @@ TEST(StoreVisitTest, TheRemoveAdsButtonBuysThroughTheDialogAndTheReceiptPasses) 
     engine::storage_test::ScratchDir dir;
     const Visit v = Play(dir.path(),
                          "at 1 press btnPlay\n"
+                         "at 1.5 press ShopView/btnClose\n"  // the new player's gift offer
                          "at 2 press CarsView/btnRemoveAds\n"
                          "at 2.5 press btnStoreBuy\n"
                          "at 3.5 quit\n");
@@ -84,6 +85,7 @@ TEST(StoreVisitTest, CancelInTheDialogIsSaidAndTheDialogCloses) {
     engine::storage_test::ScratchDir dir;
     const Visit v = Play(dir.path(),
                          "at 1 press btnPlay\n"
+                         "at 1.5 press ShopView/btnClose\n"  // the new player's gift offer
                          "at 2 press CarsView/btnRemoveAds\n"
                          "at 2.5 press btnStoreCancel\n"
                          "at 3 press btnStoreCancel\n"  // gone: this press is refused

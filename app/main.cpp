@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "platform/host/HostBridge.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ int RunWindowed(const Options& options, std::optional<Script> script) {
         engine::Engine& engine = process.engine();
         engine::RenderSystem* render = process.render();
         render->fpsCounter().enabled = options.fps;
+        // A player's run opens links in the desktop's browser; shots and scripts only record them.
+        if (!fixedFrames) platform::HostBridge::mode = platform::HostBridge::Mode::Desktop;
 
         if (options.raceChosen) content::SetRaceChoice(options.map, options.mode, options.car);
         if (!engine.LoadSceneNow(0)) exitCode = 1;

@@ -10,8 +10,13 @@
 #include <string_view>
 
 #include "engine/core/Clipboard.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/StaticReset.h"
+#include "engine/ui/Button.h"
+#include "platform/Widgets.h"
 
 extern char** environ;
 
@@ -23,6 +28,12 @@ std::vector<std::string> HostBridge::launchable;
 std::vector<HostBridge::Request> HostBridge::requests;
 
 namespace {
+
+// The open share sheet's canvas belongs to the scene it was opened in: held weakly.
+engine::Weak<engine::GameObject>& Sheet() {
+    static engine::Weak<engine::GameObject> sheet;
+    return sheet;
+}
 
 std::vector<pid_t>& Running() {
     static std::vector<pid_t> pids;
@@ -49,6 +60,7 @@ static engine::StaticReset resetHostBridge([] {
     HostBridge::opener = {"xdg-open"};
     HostBridge::launchable.clear();
     HostBridge::requests.clear();
+    Sheet() = nullptr;
 });
 
 std::string HostBridge::WebAddressFor(const std::string& uri) {
@@ -115,8 +127,40 @@ bool HostBridge::CanLaunch(const std::string& package) {
 bool HostBridge::Share(const std::string& subject, const std::string& text, const std::string& chooserTitle) {
     requests.push_back({"share", text, subject});
     engine::Log::Info("host", "share (" + chooserTitle + "): " + text);
-    if (engine::Clipboard::available()) return engine::Clipboard::SetText(text);
-    return mode == Mode::Record;
+    const bool copied =
+        engine::Clipboard::available() ? engine::Clipboard::SetText(text) : mode == Mode::Record;
+    ShowShareSheet(chooserTitle, subject, text, copied && engine::Clipboard::available());
+    return copied;
+}
+
+void HostBridge::ShowShareSheet(const std::string& title, const std::string& subject, const std::string& text,
+                                bool copied) {
+    using namespace widgets;
+    CloseShareSheet();
+    if (!engine::Engine::Instance) return;  // no world to draw it in
+    const float width = 900, height = 360;
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* panel = ModalPanel(kShareSheet, kSortOrder, title, width, height, &canvas);
+    Sheet() = canvas;
+    Label(*panel, "txtShareSubject", {0, 100}, {width - 80, 40}, subject, 26, true, kInk,
+          engine::TextAnchor::MiddleCenter);
+    Box(*panel, "ShareTextBox", {0, 30}, {width - 80, 84}, engine::Color(0.90f, 0.91f, 0.94f, 1));
+    Label(*panel, "txtShareText", {0, 30}, {width - 110, 80}, text, 20, false, kInk,
+          engine::TextAnchor::MiddleCenter);
+    Label(*panel, "txtShareNote", {0, -50}, {width - 80, 36},
+          copied ? "Copied to the clipboard: paste it into a message or a post."
+                 : "Nothing was copied here: the text above is what would be shared.",
+          22, false, kMuted, engine::TextAnchor::MiddleCenter);
+    Press(*panel, kShareClose, {0, -125}, "CLOSE", kGrey)->onClick.AddListener([] { CloseShareSheet(); });
+}
+
+bool HostBridge::shareSheetOpen() {
+    return Sheet().get() != nullptr;
+}
+
+void HostBridge::CloseShareSheet() {
+    if (engine::GameObject* canvas = Sheet().get()) engine::Destroy(canvas);
+    Sheet() = nullptr;
 }
 
 bool HostBridge::Spawn(const std::string& url) {

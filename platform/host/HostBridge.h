@@ -13,7 +13,10 @@
 //   a "host" log line and recorded as refused.
 // - No application can be launched on a desktop: CanLaunch answers from `launchable`, empty unless a
 //   test or a demo lists some there.
-// - The share sheet copies the text to the clipboard (engine::Clipboard) when a window exists.
+// - The share sheet copies the text to the clipboard (engine::Clipboard) when a window exists, and
+//   shows its own window titled by the chooser's title with the text and what became of it, until
+//   its CLOSE button (kShareClose) is pressed. It is drawn whatever the game's time scale, so a
+//   frozen results screen still shows the answer.
 // Main thread only.
 
 #include <string>
@@ -31,6 +34,10 @@ public:
         std::string detail;  // open: the address handed to the opener; view: the target package;
                              // share: the subject; refused: the reason
     };
+
+    static constexpr const char* kShareSheet = "ShareSheet";
+    static constexpr const char* kShareClose = "btnShareClose";
+    static constexpr int kSortOrder = 26;  // above the purchase dialog (25), under the game's messages (30)
 
     static Mode mode;                            // reset with the process to Record
     static std::vector<std::string> opener;      // the program and its leading arguments
@@ -57,11 +64,16 @@ public:
     // recorded, which is all a headless run can do with it).
     static bool Share(const std::string& subject, const std::string& text, const std::string& chooserTitle);
 
+    static bool shareSheetOpen();
+    static void CloseShareSheet();
+
     // Collects openers that have finished; with `wait`, waits for all of them (tests).
     static void ReapOpeners(bool wait);
 
 private:
     static bool Spawn(const std::string& url);
+    static void ShowShareSheet(const std::string& title, const std::string& subject, const std::string& text,
+                               bool copied);
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/DurableFile.h"
+#include "platform/Widgets.h"
 #include "platform/purchase/Json.h"
 
 namespace fs = std::filesystem;
@@ -31,55 +32,7 @@ constexpr std::size_t kKeptScores = 100;  // per leaderboard; the screen shows t
 
 using engine::Color;
 using engine::GameObject;
-using engine::Vector2;
-
-const Color kInk(0.10f, 0.11f, 0.14f, 1);
-const Color kMuted(0.42f, 0.44f, 0.50f, 1);
-const Color kBand(0.13f, 0.15f, 0.20f, 1);
-const Color kGold(0.96f, 0.72f, 0.16f, 1);
-const Color kLocked(0.74f, 0.76f, 0.80f, 1);
-const Color kGreen(0.22f, 0.70f, 0.34f, 1);
-const Color kGrey(0.55f, 0.57f, 0.62f, 1);
-
-GameObject* Placed(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return go;
-}
-
-engine::Text* Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                    const std::string& text, int fontSize, bool bold, Color color,
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
-    auto* label = Placed(parent, name, position, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->bold = bold;
-    label->color = color;
-    label->alignment = alignment;
-    label->raycastTarget = false;
-    return label;
-}
-
-engine::Image* Box(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, Color color) {
-    auto* image = Placed(parent, name, position, size)->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Button* Press(GameObject& parent, const char* name, Vector2 position, const char* caption,
-                      Color color) {
-    const Vector2 size{200, 64};
-    GameObject* go = Placed(parent, name, position, size);
-    auto* face = go->AddComponent<engine::Image>();
-    face->color = color;
-    auto* button = go->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    Label(*go, "Label", {0, 0}, size, caption, 26, true, Color(1, 1, 1, 1), engine::TextAnchor::MiddleCenter);
-    return button;
-}
+using namespace widgets;
 
 std::string Figure(double value) {
     const auto whole = static_cast<long long>(value);
@@ -163,8 +116,8 @@ void GameService::Authenticate(std::function<void(bool)> callback) {
                 break;
             }
             Label(*panel, "txtSocialQuestion", {0, 40}, {580, 100},
-                  "Sign in as " + settings.playerName + " to keep your scores and achievements?", 28, true,
-                  kInk, engine::TextAnchor::MiddleCenter);
+                  "Sign in to keep your scores and achievements?", 28, true, kInk,
+                  engine::TextAnchor::MiddleCenter);
             Press(*panel, kSignInButton, {-115, -95}, "SIGN IN", kGreen)->onClick.AddListener([this] {
                 CloseScreens();
                 Later([this] { AnswerSignIn(true); });
@@ -260,22 +213,10 @@ const ServiceAchievement* GameService::Find(const std::string& id) const {
 
 GameObject* GameService::OpenPanel(const char* name, const std::string& title, float width, float height) {
     CloseScreens();
-    GameObject* canvas = GameObject::Create(std::string(name) + "Canvas");
-    canvas->AddComponent<engine::Canvas>()->sortOrder = kSortOrder;
-    canvas->AddComponent<engine::RectTransform>()->Stretch();
+    GameObject* canvas = nullptr;
+    GameObject* panel = ModalPanel(name, kSortOrder, title, width, height, &canvas);
     screen = canvas;
     screenName = name;
-
-    // A full-screen dim takes every press, so nothing behind the screen reacts while it is open.
-    GameObject* dim = GameObject::Create(name, &canvas->transform());
-    dim->AddComponent<engine::RectTransform>()->Stretch();
-    dim->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.65f);
-
-    GameObject* panel = Placed(*dim, "SocialPanel", {0, 0}, {width, height});
-    panel->AddComponent<engine::Image>()->color = Color(0.96f, 0.96f, 0.98f, 1);
-    Box(*panel, "SocialBand", {0, height / 2 - 28}, {width, 56}, kBand);
-    Label(*panel, "txtSocialTitle", {0, height / 2 - 28}, {width - 40, 56}, title, 28, true,
-          Color(1, 1, 1, 1), engine::TextAnchor::MiddleCenter);
     return panel;
 }
 
@@ -339,8 +280,8 @@ void GameService::ShowAchievementsUI() {
         Box(*panel, "Achievement" + n, {0, y}, {width - 60, rowHeight - 10},
             unlocked ? Color(1.0f, 0.96f, 0.84f, 1) : Color(0.90f, 0.91f, 0.94f, 1));
         Box(*panel, "imgSocialBadge" + n, {-320, y}, {56, 56}, unlocked ? kGold : kLocked);
-        Label(*panel, "txtSocialBadge" + n, {-320, y}, {56, 56}, unlocked ? "*" : "?", 30, true,
-              Color(1, 1, 1, 1), engine::TextAnchor::MiddleCenter);
+        Label(*panel, "txtSocialBadge" + n, {-320, y}, {56, 56}, unlocked ? "*" : "?", 30, true, kWhite,
+              engine::TextAnchor::MiddleCenter);
         Label(*panel, "txtSocialAchievement" + n, {-60, y + 14}, {420, 34}, a.title, 26, true,
               unlocked ? kInk : kMuted);
         Label(*panel, "txtSocialAbout" + n, {-60, y - 16}, {420, 30}, a.description, 20, false, kMuted);

@@ -52,7 +52,9 @@ protected:
     void OpenGarage() {
         ASSERT_TRUE(UiDriver::Click("btnPlay"));
         Frames(2);
-        if (UiDriver::Clickable("btnClose")) ASSERT_TRUE(UiDriver::Click("btnClose"));  // the gift offer
+        if (UiDriver::Clickable("btnClose")) {  // the gift offer
+            ASSERT_TRUE(UiDriver::Click("btnClose"));
+        }
         Frames(2);
         std::string why;
         ASSERT_TRUE(UiDriver::Clickable("btnShare", &why)) << why;
@@ -111,6 +113,15 @@ TEST_F(HostTest, TheGaragesShareButtonSharesTheGamesPage) {
               "https://play.google.com/store/apps/details?id=com.korvane.cardrive");
     EXPECT_EQ(HostBridge::requests[0].detail, "Car Drive");  // the subject: the product name
     EXPECT_EQ(Message(), U3dCall::kShared);
+    // The chooser's own window shows what is shared, under its title, until it is closed.
+    ASSERT_TRUE(HostBridge::shareSheetOpen());
+    EXPECT_EQ(UiDriver::TextOf("ShareSheet/ShareSheetPanel/txtTitle"), "Share Games");
+    EXPECT_EQ(UiDriver::TextOf("txtShareText"), HostBridge::requests[0].target);
+    EXPECT_FALSE(UiDriver::Clickable("btnShare"));
+    ASSERT_TRUE(UiDriver::Click(HostBridge::kShareClose));
+    Frames(1);
+    EXPECT_FALSE(HostBridge::shareSheetOpen());
+    EXPECT_TRUE(UiDriver::Clickable("btnShare"));
 }
 
 // ---- Leaderboard --------------------------------------------------------------------------------

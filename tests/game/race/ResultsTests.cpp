@@ -161,8 +161,13 @@ TEST_F(ResultsTest, ResultsPageButtonsCallOutAndStay) {
     // The service answers the sign-in itself: its dialog would cover the buttons this case presses.
     ASSERT_TRUE(platform::GameService::Instance);
     platform::GameService::Instance->settings.answer = platform::SignInAnswer::Refuse;
-    for (const char* button : {"overRank", "overLevel", "btnRate", "btnShare", "overGame1", "overGame2"})
+    for (const char* button : {"overRank", "overLevel", "btnRate", "btnShare", "overGame1", "overGame2"}) {
         ASSERT_TRUE(UiDriver::Click(button)) << button;
+        // The share sheet answers in its own window, drawn while time is frozen; the player closes it.
+        if (platform::HostBridge::shareSheetOpen()) {
+            ASSERT_TRUE(UiDriver::Click(platform::HostBridge::kShareClose));
+        }
+    }
     ASSERT_TRUE(SocialAndroid::socialAndroid);
     EXPECT_EQ(SocialAndroid::socialAndroid->tmpscore, -1);
     EXPECT_EQ(SocialAndroid::socialAndroid->showType, 1);  // the later request (GOALS) is the one waiting

@@ -16,13 +16,11 @@ void Tell(const char* message) {
     if (auto* window = MessageWindow::Instance) window->ShowMessage(message);
 }
 
-// The store app when it is there, else the same URI through the platform.
+// The store app when it is there, else the same URI through the platform. What became of the link
+// is the host's to say (its notice), as the store or the browser coming up is on a phone.
 void OpenStore(const std::string& uri) {
-    if (U3dCall::ChecakPacakge(U3dCall::kStorePackage) &&
-        HostBridge::StartView(uri, U3dCall::kStorePackage)) {
-        Tell(U3dCall::kOpening);
+    if (U3dCall::ChecakPacakge(U3dCall::kStorePackage) && HostBridge::StartView(uri, U3dCall::kStorePackage))
         return;
-    }
     U3dCall::OpenURL(uri);
 }
 
@@ -81,5 +79,5 @@ void U3dCall::ShowAchievementsRequested(int maxlevel) {
 }
 
 void U3dCall::OpenURL(const std::string& url) {
-    Tell(HostBridge::OpenUrl(url) ? kOpening : kNotOpened);
+    HostBridge::OpenUrl(url);
 }

@@ -3,8 +3,10 @@
 // maker's games, whether an application can be launched, the share sheet, and the leaderboard and
 // achievement requests (handed to SocialAndroid). The OS side is platform::HostBridge.
 //
-// Every operation leaves the player a visible answer: the store page or link opens (or the message
-// window says it could not), the share confirms in the message window.
+// Every operation leaves the player a visible answer: a link's fate is the host's notice at the
+// bottom of the window (it runs in real time, so frozen screens answer too), the share confirms in
+// the message window and shows its own sheet, the leaderboard and achievements open the service's
+// screens.
 // Main thread only. "ChecakPacakge" is the original spelling, kept: the host side calls it by name.
 
 #include <string>
@@ -17,8 +19,6 @@ public:
     // What the player reads after the share text went to the clipboard, or could not.
     static constexpr const char* kShared = "Share text copied to the clipboard";
     static constexpr const char* kNotShared = "Could not copy the share text";
-    static constexpr const char* kOpening = "Opening in your browser...";
-    static constexpr const char* kNotOpened = "Could not open the link";
 
     static void OpenDownload(const std::string& pName);
     static void RateGame();

@@ -17,6 +17,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/ui/Button.h"
 #include "platform/Widgets.h"
+#include "platform/host/HostNotice.h"
 
 extern char** environ;
 
@@ -53,6 +54,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// An application's package name as the store knows it: letters, digits, '_' and '.', nothing else.
+// Sibling games' names come from the maker's server, so one that is not a name is not made a link.
+bool IsPackageName(std::string_view name) {
+    return !name.empty() && name.size() <= 255 && std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == '_' || c == '.';
+    });
+}
+
 }  // namespace
 
 static engine::StaticReset resetHostBridge([] {
@@ -60,14 +70,19 @@ static engine::StaticReset resetHostBridge([] {
     HostBridge::opener = {"xdg-open"};
     HostBridge::launchable.clear();
     HostBridge::requests.clear();
+    HostBridge::ReapOpeners(false);  // openers that have finished leave no zombie behind
     Sheet() = nullptr;
 });
 
 std::string HostBridge::WebAddressFor(const std::string& uri) {
     constexpr std::string_view details = "market://details?";
     constexpr std::string_view search = "market://search?";
-    if (StartsWith(uri, details))
-        return std::string(kStoreWeb) + "apps/details?" + uri.substr(details.size());
+    constexpr std::string_view id = "id=";
+    if (StartsWith(uri, details)) {
+        const std::string_view query = std::string_view(uri).substr(details.size());
+        if (!StartsWith(query, id) || !IsPackageName(query.substr(id.size()))) return uri;
+        return std::string(kStoreWeb) + "apps/details?" + std::string(query);
+    }
     if (StartsWith(uri, search)) return std::string(kStoreWeb) + "search?" + uri.substr(search.size());
     return uri;
 }
@@ -102,18 +117,28 @@ bool HostBridge::OpenUrl(const std::string& uri) {
     if (!IsWebAddress(url)) {
         engine::Log::Warning("host", "refused to open \"" + uri + "\": only http and https links are opened");
         requests.push_back({"refused", uri, "not a web address"});
+        HostNotice::Show("This link cannot be opened.");
         return false;
     }
     requests.push_back({"open", uri, url});
     engine::Log::Info("host", "open " + url);
-    if (mode == Mode::Record) return true;
-    return Spawn(url);
+    if (mode == Mode::Record) {
+        HostNotice::Show("Recorded, not opened: " + url);
+        return true;
+    }
+    if (!Spawn(url)) {
+        HostNotice::Show("No browser could be started for this link.");
+        return false;
+    }
+    HostNotice::Show("Opening in your browser: " + url);
+    return true;
 }
 
 bool HostBridge::StartView(const std::string& uri, const std::string& package) {
     if (!CanLaunch(package)) return false;
     requests.push_back({"view", uri, package});
     engine::Log::Info("host", "view " + uri + " in " + package);
+    HostNotice::Show("Opening the store: " + uri);
     // The application stands for the store itself: on a desktop its page is the web store.
     if (mode == Mode::Record) return true;
     const std::string url = WebAddressFor(uri);

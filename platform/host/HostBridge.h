@@ -10,7 +10,10 @@
 // - Only http and https addresses are opened, after the store's `market://` links are turned into
 //   the store's public web addresses (WebAddressFor, the one place that rule lives). Anything else
 //   (file:, javascript:, a bare word, an address with spaces or control characters) is refused with
-//   a "host" log line and recorded as refused.
+//   a "host" log line and recorded as refused. A store link is only made for a package name
+//   (letters, digits, '_' and '.'): the sibling games' names come from the maker's server.
+// - Every open, view or refusal also shows a HostNotice at the bottom of the window saying what
+//   became of the link, in real time, so a screen that froze the game's time still answers.
 // - No application can be launched on a desktop: CanLaunch answers from `launchable`, empty unless a
 //   test or a demo lists some there.
 // - The share sheet copies the text to the clipboard (engine::Clipboard) when a window exists, and
@@ -44,8 +47,8 @@ public:
     static std::vector<std::string> launchable;  // packages that "can be launched" (none on a desktop)
     static std::vector<Request> requests;        // what was asked this process
 
-    // The store's web address for a `market://details?id=X` or `market://search?q=Q` URI; any other
-    // text is returned unchanged.
+    // The store's web address for a `market://details?id=X` (X a package name) or
+    // `market://search?q=Q` URI; any other text is returned unchanged.
     static std::string WebAddressFor(const std::string& uri);
     // The public store page of an application (also the address sharing hands out).
     static std::string StorePageFor(const std::string& package);

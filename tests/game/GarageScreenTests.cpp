@@ -48,6 +48,7 @@
 #include "game/ui/StoreEntry.h"
 #include "game/vehicle/LineCarAudio.h"
 #include "platform/host/HostBridge.h"
+#include "platform/host/HostNotice.h"
 #include "tests/game/GameFixture.h"
 
 using engine::Button;
@@ -659,7 +660,7 @@ TEST_F(GarageTest, TheShortcutsThatWaitForTheShopSaySoAndTheSettingsOpen) {
     ASSERT_TRUE(UiDriver::Click("cars.btnGame2"));
     ASSERT_FALSE(platform::HostBridge::requests.empty());
     EXPECT_EQ(platform::HostBridge::requests.back().target, "market://details?id=com.korvane.siblingtwo");
-    EXPECT_EQ(Message(), U3dCall::kOpening);
+    ASSERT_TRUE(platform::HostNotice::Current());  // the host says what became of the link
 
     ASSERT_TRUE(UiDriver::Click("btnColor"));
     ASSERT_TRUE(UiDriver::Click("btnSet"));

@@ -22,6 +22,7 @@
 #include "game/services/U3dCall.h"
 #include "game/ui/MessageWindow.h"
 #include "platform/host/HostBridge.h"
+#include "platform/host/HostNotice.h"
 #include "platform/social/GameService.h"
 #include "tests/engine/storage/ScratchDir.h"
 #include "tests/game/GameFixture.h"
@@ -62,6 +63,10 @@ protected:
     }
 
     static std::string Message() { return MessageWindow::Instance->txt->text; }
+    static std::string Notice() {
+        const platform::HostNotice* notice = platform::HostNotice::Current();
+        return notice ? notice->txt->text : std::string();
+    }
     static GameService& Service() { return *GameService::Instance; }
     static std::string OpenScreen() { return Service().openScreen(); }
 
@@ -78,7 +83,8 @@ TEST_F(HostTest, RateWithoutAStoreAppOpensTheMarketLinkThroughThePlatform) {
     EXPECT_EQ(HostBridge::requests[0].target, "market://details?id=com.korvane.cardrive");
     EXPECT_EQ(HostBridge::requests[0].detail,
               "https://play.google.com/store/apps/details?id=com.korvane.cardrive");
-    EXPECT_EQ(Message(), U3dCall::kOpening);
+    EXPECT_EQ(Notice(),
+              "Recorded, not opened: https://play.google.com/store/apps/details?id=com.korvane.cardrive");
 }
 
 TEST_F(HostTest, WithAStoreAppTheStorePageGoesToIt) {
@@ -88,6 +94,7 @@ TEST_F(HostTest, WithAStoreAppTheStorePageGoesToIt) {
     EXPECT_EQ(HostBridge::requests[0].kind, "view");
     EXPECT_EQ(HostBridge::requests[0].target, "market://details?id=com.korvane.siblingtwo");
     EXPECT_EQ(HostBridge::requests[0].detail, "com.android.vending");
+    EXPECT_EQ(Notice(), "Opening the store: market://details?id=com.korvane.siblingtwo");
 }
 
 TEST_F(HostTest, MoreGamesSearchesTheStoreForTheMaker) {
@@ -100,7 +107,7 @@ TEST_F(HostTest, MoreGamesSearchesTheStoreForTheMaker) {
 TEST_F(HostTest, ALinkThePlatformRefusesIsSaid) {
     U3dCall::OpenURL("file:///etc/passwd");
     EXPECT_EQ(HostBridge::requests.at(0).kind, "refused");
-    EXPECT_EQ(Message(), U3dCall::kNotOpened);
+    EXPECT_EQ(Notice(), "This link cannot be opened.");
 }
 
 TEST_F(HostTest, TheGaragesShareButtonSharesTheGamesPage) {

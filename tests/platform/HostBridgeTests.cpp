@@ -41,6 +41,14 @@ TEST_F(HostBridgeTest, MarketLinksBecomeTheStoresWebAddresses) {
         {"https://example.org/a?b=c", "https://example.org/a?b=c"},
         {"market://launch?id=x", "market://launch?id=x"},
         {"file:///etc/passwd", "file:///etc/passwd"},
+        // A store page only for a package name: the sibling games' names come from the server.
+        {"market://details?id=com.korvane_2.x9",
+         "https://play.google.com/store/apps/details?id=com.korvane_2.x9"},
+        {"market://details?id=", "market://details?id="},
+        {"market://details?id=a/../../b", "market://details?id=a/../../b"},
+        {"market://details?id=a&referrer=x", "market://details?id=a&referrer=x"},
+        {"market://details?id=a#b", "market://details?id=a#b"},
+        {"market://details?q=a", "market://details?q=a"},
     };
     for (const auto& c : cases) EXPECT_EQ(HostBridge::WebAddressFor(c.uri), c.web) << c.uri;
     EXPECT_EQ(HostBridge::StorePageFor("com.korvane.siblingone"),
@@ -57,8 +65,9 @@ TEST_F(HostBridgeTest, OnlyWebAddressesAreOpened) {
         {"market://details?id=com.korvane.cardrive", true},  // through its web address
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"market://launch?id=x", false},  // no web address for it
-        {"https://", false},              // no host
+        {"market://launch?id=x", false},            // no web address for it
+        {"market://details?id=@evil.test", false},  // not a package name
+        {"https://", false},                        // no host
         {"https:///etc/passwd", false},
         {"https://example.org/a b", false},  // a space: not one address
         {"https://example.org/\na", false},  // a control character
@@ -72,7 +81,7 @@ TEST_F(HostBridgeTest, OnlyWebAddressesAreOpened) {
         EXPECT_EQ(HostBridge::requests[0].kind, c.opened ? "open" : "refused") << c.uri;
         EXPECT_EQ(HostBridge::requests[0].target, c.uri);
     }
-    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "host"), 9);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "host"), 10);
     EXPECT_TRUE(
         logs.Has("host", "refused to open \"javascript:alert(1)\": only http and https links are opened"));
 }

@@ -11,9 +11,11 @@
 #include "game/core/GameR.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameManager.h"
+#include "game/services/Log.h"
 #include "game/services/U3dCall.h"
 #include "game/ui/MessageWindow.h"
 #include "platform/host/HostBridge.h"
+#include "platform/host/HostNotice.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -98,9 +100,37 @@ TEST_F(GameManagerTest, APlayerIsToldWhatTheHostDid) {
         window->txt = text;
     }
     window->Init();
-    GameManager::RateGame();
+    GameManager::ShareOther();
     EXPECT_TRUE(popup->activeSelf());
-    EXPECT_EQ(text->text, U3dCall::kOpening);
+    EXPECT_EQ(text->text, U3dCall::kShared);
+    // A link's fate is the host's own notice, not the game's message.
+    GameManager::RateGame();
+    ASSERT_TRUE(platform::HostNotice::Current());
+    EXPECT_EQ(platform::HostNotice::Current()->txt->text,
+              "Recorded, not opened: https://play.google.com/store/apps/details?id=" + GameR::packageName);
+    EXPECT_EQ(text->text, U3dCall::kShared);
+}
+
+// The on-screen console: nothing without one in the scene; with one, every line after a line feed.
+TEST_F(GameManagerTest, TheConsoleShowsEveryLineWrittenToIt) {
+    ::Log::BugLog("before any console");  // no console: nothing happens
+    engine::Text* text = nullptr;
+    engine::GameObject* console = nullptr;
+    {
+        engine::BuildScope scope;
+        console = engine::GameObject::Create("Console");
+        text = engine::GameObject::Create("Text", &console->transform())->AddComponent<engine::Text>();
+        console->AddComponent<::Log>()->text = text;
+    }
+    ASSERT_EQ(::Log::Instance, console->GetComponent<::Log>());
+    EXPECT_EQ(::Log::Instance->sb, "");
+    ::Log::BugLog("first");
+    ::Log::BugLog("second");
+    EXPECT_EQ(text->text, "\nfirst\nsecond");
+    engine::Destroy(console);
+    engine->Frame(0);
+    EXPECT_EQ(::Log::Instance, nullptr);
+    ::Log::BugLog("after it is gone");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/host/HostBridge.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,9 +38,14 @@ engine::Weak<engine::GameObject>& Sheet() {
     return sheet;
 }
 
-std::vector<pid_t>& Running() {
-    static std::vector<pid_t> pids;
-    return pids;
+struct Opener {
+    pid_t pid;
+    std::string url;
+};
+
+std::vector<Opener>& Running() {
+    static std::vector<Opener> openers;
+    return openers;
 }
 
 constexpr std::string_view kStoreWeb = "https://play.google.com/store/";
@@ -70,7 +77,9 @@ static engine::StaticReset resetHostBridge([] {
     HostBridge::opener = {"xdg-open"};
     HostBridge::launchable.clear();
     HostBridge::requests.clear();
-    HostBridge::ReapOpeners(false);  // openers that have finished leave no zombie behind
+    // Openers that have finished leave no zombie behind; the rest are the system's once we exit.
+    for (const Opener& child : Running()) ::waitpid(child.pid, nullptr, WNOHANG);
+    Running().clear();
     Sheet() = nullptr;
 });
 
@@ -198,31 +207,54 @@ bool HostBridge::Spawn(const std::string& url) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The opener reads nothing from the game's terminal and prints nothing on its output: without a
+    // desktop, xdg-open falls back to text browsers that would take the terminal over. Its errors
+    // stay on the game's error stream.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     // posix_spawnp runs the program itself with this argument vector: the address is one argument and
     // no shell ever reads it.
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     if (rc != 0) {
         engine::Log::Warning("host",
                              "cannot start " + args.front() + " for " + url + ": " + std::strerror(rc));
         return false;
     }
-    Running().push_back(pid);
+    Running().push_back({pid, url});
     return true;
 }
 
 void HostBridge::ReapOpeners(bool wait) {
-    auto& pids = Running();
-    pids.erase(std::remove_if(pids.begin(), pids.end(),
-                              [wait](pid_t pid) {
-                                  int status = 0;
-                                  pid_t got;
-                                  do {
-                                      got = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
-                                  } while (got < 0 && errno == EINTR);
-                                  return got != 0;  // finished, or no longer ours to wait for
-                              }),
-               pids.end());
+    auto& openers = Running();
+    openers.erase(std::remove_if(openers.begin(), openers.end(),
+                                 [wait](const Opener& child) {
+                                     int status = 0;
+                                     pid_t got;
+                                     do {
+                                         got = ::waitpid(child.pid, &status, wait ? 0 : WNOHANG);
+                                     } while (got < 0 && errno == EINTR);
+                                     if (got == child.pid) Finished(child.url, status);
+                                     return got != 0;  // finished, or no longer ours to wait for
+                                 }),
+                  openers.end());
+}
+
+std::size_t HostBridge::runningOpeners() {
+    return Running().size();
+}
+
+void HostBridge::Finished(const std::string& url, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    // The opener started but found nothing to open the link with (xdg-open's "no method" on a
+    // desktop without a browser): the notice said "Opening", so it says this now.
+    const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                              : "signal " + std::to_string(WTERMSIG(status));
+    engine::Log::Warning("host", "the link opener could not open " + url + " (" + how + ")");
+    HostNotice::Show("No browser could open the link: " + url);
 }
 
 }  // namespace platform

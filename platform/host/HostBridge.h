@@ -70,11 +70,15 @@ public:
     static bool shareSheetOpen();
     static void CloseShareSheet();
 
-    // Collects openers that have finished; with `wait`, waits for all of them (tests).
+    // Collects openers that have finished; with `wait`, waits for all of them (tests). One that
+    // failed is said in a "host" warning and a notice. The notice calls it every frame it shows.
     static void ReapOpeners(bool wait);
+    // Openers started and not yet collected.
+    static std::size_t runningOpeners();
 
 private:
     static bool Spawn(const std::string& url);
+    static void Finished(const std::string& url, int status);
     static void ShowShareSheet(const std::string& title, const std::string& subject, const std::string& text,
                                bool copied);
 };

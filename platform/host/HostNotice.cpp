@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/Widgets.h"
+#include "platform/host/HostBridge.h"
 
 namespace platform {
 
@@ -63,6 +64,8 @@ void HostNotice::Close() {
 }
 
 void HostNotice::Update() {
+    // While the notice says a link is opening, the opener's fate is heard here (it may replace this).
+    HostBridge::ReapOpeners(false);
     age += engine::Time::unscaledDeltaTime();
     const float fading = std::clamp((age - shownSeconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
     if (band) band->color.a = kBandColor.a * (1 - fading);

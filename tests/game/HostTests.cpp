@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/SocialService.h"
@@ -33,6 +35,7 @@ namespace fs = std::filesystem;
 using engine::UiDriver;
 using platform::GameService;
 using platform::HostBridge;
+using platform::HostNotice;
 using platform::SignInAnswer;
 
 class HostTest : public GameFixture {
@@ -108,6 +111,34 @@ TEST_F(HostTest, ALinkThePlatformRefusesIsSaid) {
     U3dCall::OpenURL("file:///etc/passwd");
     EXPECT_EQ(HostBridge::requests.at(0).kind, "refused");
     EXPECT_EQ(Notice(), "This link cannot be opened.");
+}
+
+// In a player's run the desktop's opener is started; one that finds no browser is said in the notice.
+TEST_F(HostTest, TheNoticeSaysWhenTheDesktopCouldNotOpenTheLink) {
+    HostBridge::mode = HostBridge::Mode::Desktop;
+    const struct {
+        const char* program;
+        const char* finally;
+    } cases[] = {
+        {"true", "Opening in your browser: https://example.org/"},
+        {"false", "No browser could open the link: https://example.org/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        HostBridge::opener = {c.program};
+        ASSERT_TRUE(HostBridge::OpenUrl("https://example.org/"));
+        EXPECT_EQ(Notice(), "Opening in your browser: https://example.org/");
+        // The opener exits on its own time (a few milliseconds); the notice hears of it on a later
+        // frame. 100 frames are 1.7 s of the notice's 3 s, and 2 s of real time for the opener.
+        for (int i = 0; i < 100 && HostBridge::runningOpeners() > 0; ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Frames(1);
+        EXPECT_EQ(Notice(), c.finally);
+        HostNotice::Close();
+    }
+    EXPECT_EQ(logCapture.Count(engine::LogLevel::Warning, "host"), 1);
 }
 
 TEST_F(HostTest, TheGaragesShareButtonSharesTheGamesPage) {

@@ -105,6 +105,19 @@ TEST_F(HostBridgeTest, NoShellReadsTheAddress) {
     EXPECT_FALSE(fs::exists(scratch.path() / "https:" / "x.test" / "pwned"));
 }
 
+TEST_F(HostBridgeTest, TheOpenerNeitherReadsTheTerminalNorWritesOnTheGamesOutput) {
+    // The opener here is a small shell program of the test's own (the address is only its $1): it
+    // writes where its input and output lead.
+    engine::storage_test::ScratchDir scratch;
+    const fs::path seen = scratch.path() / "seen";
+    HostBridge::mode = HostBridge::Mode::Desktop;
+    HostBridge::opener = {"sh", "-c", "echo $(readlink /proc/$$/fd/0 /proc/$$/fd/1) > \"$0\"", seen.string()};
+    ASSERT_TRUE(HostBridge::OpenUrl("https://example.org/"));
+    HostBridge::ReapOpeners(true);
+    std::ifstream in(seen);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "/dev/null /dev/null\n");
+}
+
 TEST_F(HostBridgeTest, AnOpenerThatCannotStartIsSaidAndAnswersFalse) {
     HostBridge::mode = HostBridge::Mode::Desktop;
     HostBridge::opener = {"/nonexistent/opener"};

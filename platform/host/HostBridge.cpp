@@ -70,6 +70,13 @@ bool IsPackageName(std::string_view name) {
     });
 }
 
+// An address as the notice shows it: without its scheme, which only costs room on the line.
+std::string Shown(const std::string& url) {
+    for (std::string_view scheme : {"https://", "http://"})
+        if (StartsWithNoCase(url, scheme)) return url.substr(scheme.size());
+    return url;
+}
+
 }  // namespace
 
 static engine::StaticReset resetHostBridge([] {
@@ -132,14 +139,14 @@ bool HostBridge::OpenUrl(const std::string& uri) {
     requests.push_back({"open", uri, url});
     engine::Log::Info("host", "open " + url);
     if (mode == Mode::Record) {
-        HostNotice::Show("Recorded, not opened: " + url);
+        HostNotice::Show("Recorded, not opened: " + Shown(url));
         return true;
     }
     if (!Spawn(url)) {
         HostNotice::Show("No browser could be started for this link.");
         return false;
     }
-    HostNotice::Show("Opening in your browser: " + url);
+    HostNotice::Show("Opening in your browser: " + Shown(url));
     return true;
 }
 
@@ -254,7 +261,7 @@ void HostBridge::Finished(const std::string& url, int status) {
     const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                               : "signal " + std::to_string(WTERMSIG(status));
     engine::Log::Warning("host", "the link opener could not open " + url + " (" + how + ")");
-    HostNotice::Show("No browser could open the link: " + url);
+    HostNotice::Show("No browser could open " + Shown(url));
 }
 
 }  // namespace platform

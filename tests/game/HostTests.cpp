@@ -86,8 +86,7 @@ TEST_F(HostTest, RateWithoutAStoreAppOpensTheMarketLinkThroughThePlatform) {
     EXPECT_EQ(HostBridge::requests[0].target, "market://details?id=com.korvane.cardrive");
     EXPECT_EQ(HostBridge::requests[0].detail,
               "https://play.google.com/store/apps/details?id=com.korvane.cardrive");
-    EXPECT_EQ(Notice(),
-              "Recorded, not opened: https://play.google.com/store/apps/details?id=com.korvane.cardrive");
+    EXPECT_EQ(Notice(), "Recorded, not opened: play.google.com/store/apps/details?id=com.korvane.cardrive");
 }
 
 TEST_F(HostTest, WithAStoreAppTheStorePageGoesToIt) {
@@ -120,14 +119,14 @@ TEST_F(HostTest, TheNoticeSaysWhenTheDesktopCouldNotOpenTheLink) {
         const char* program;
         const char* finally;
     } cases[] = {
-        {"true", "Opening in your browser: https://example.org/"},
-        {"false", "No browser could open the link: https://example.org/"},
+        {"true", "Opening in your browser: example.org/"},
+        {"false", "No browser could open example.org/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         HostBridge::opener = {c.program};
         ASSERT_TRUE(HostBridge::OpenUrl("https://example.org/"));
-        EXPECT_EQ(Notice(), "Opening in your browser: https://example.org/");
+        EXPECT_EQ(Notice(), "Opening in your browser: example.org/");
         // The opener exits on its own time (a few milliseconds); the notice hears of it on a later
         // frame. 100 frames are 1.7 s of the notice's 3 s, and 2 s of real time for the opener.
         for (int i = 0; i < 100 && HostBridge::runningOpeners() > 0; ++i) {

@@ -107,7 +107,7 @@ TEST_F(GameManagerTest, APlayerIsToldWhatTheHostDid) {
     GameManager::RateGame();
     ASSERT_TRUE(platform::HostNotice::Current());
     EXPECT_EQ(platform::HostNotice::Current()->txt->text,
-              "Recorded, not opened: https://play.google.com/store/apps/details?id=" + GameR::packageName);
+              "Recorded, not opened: play.google.com/store/apps/details?id=" + GameR::packageName);
     EXPECT_EQ(text->text, U3dCall::kShared);
 }
 

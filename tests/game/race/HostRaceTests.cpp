@@ -100,7 +100,7 @@ TEST_F(HostRaceTest, ALinkOnTheFrozenResultsIsAnsweredByTheHostsNoticeInRealTime
     HostNotice* notice = HostNotice::Current();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->txt->text,
-              "Recorded, not opened: https://play.google.com/store/apps/details?id=com.korvane.siblingone");
+              "Recorded, not opened: play.google.com/store/apps/details?id=com.korvane.siblingone");
     // The game's message window would not have grown at all by now: its clock is game time.
     Frames(60);
     ASSERT_EQ(HostNotice::Current(), notice);

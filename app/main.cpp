@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/services/AdsQz.h"
 
 namespace {
 
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
         std::fputs(Options::Usage().c_str(), stdout);
         return 0;
     }
+    if (!options->promoServer.empty()) AdsQz::Server = AdsQz::ServerFor(options->promoServer);
     if (options->headless && options->autopilot) {
         std::puts(RunHeadlessRace(*options).Json().c_str());
         return 0;

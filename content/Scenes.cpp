@@ -19,6 +19,7 @@
 #include "game/core/LoadLevelUnDestroy.h"
 #include "game/core/RaceChoice.h"
 #include "game/progress/MapManager.h"
+#include "game/services/RyxAds.h"
 
 namespace content {
 
@@ -53,6 +54,8 @@ void BuildStartScene() {
     gameContext->carModels = CarModels();
     gameContext->ais = TrafficTemplates();
     context->AddComponent<LoadLevelUnDestroy>();
+    // The promotion's start (cache, then the one request of the process) rides on the kept object.
+    context->AddComponent<RyxAds>();
 
     engine::GameObject::Create("Loader")->AddComponent<StartLoader>();
 }

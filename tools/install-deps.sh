@@ -12,6 +12,7 @@ packages=(
   libepoxy-dev libpng-dev libjpeg62-turbo-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libssl-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   clang-14 libclang-rt-14-dev
 )
 

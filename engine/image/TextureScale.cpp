@@ -1,6 +1,7 @@
 #include "engine/image/TextureScale.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -28,13 +29,24 @@ namespace {
 // A test that pins the processor count does not pin it for the next engine scope.
 const StaticReset resetProcessorCount([] { TextureScale::processorCount = 0; });
 
-Color LerpUnclamped(const Color& a, const Color& b, float t) {
+[[gnu::always_inline]] inline Color LerpUnclamped(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// Rounded to nearest and clamped; truncating v + 0.5 after the clamp rounds the same as std::round
+// for the non-negative values left, without the library call per channel.
 std::uint8_t ToByte(float v) {
-    const float scaled = std::round(v * 255.0f);
-    return static_cast<std::uint8_t>(std::clamp(scaled, 0.0f, 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+}
+
+// Bytes to channels through a table: the same value as b / 255.0f, four times per source pixel.
+const float* ByteToFloat() {
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = static_cast<float>(i) / 255.0f;
+        return t;
+    }();
+    return table.data();
 }
 
 }  // namespace
@@ -61,9 +73,10 @@ void TextureScale::ThreadedScale(Picture& tex, int newWidth, int newHeight, bool
     // 1. The source as colours; the destination.
     const size_t count = static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height);
     texColors.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        texColors[i] =
-            Color::FromBytes(tex.rgba[i * 4], tex.rgba[i * 4 + 1], tex.rgba[i * 4 + 2], tex.rgba[i * 4 + 3]);
+    const float* channel = ByteToFloat();
+    const std::uint8_t* bytes = tex.rgba.data();
+    for (size_t i = 0; i < count; ++i, bytes += 4)
+        texColors[i] = {channel[bytes[0]], channel[bytes[1]], channel[bytes[2]], channel[bytes[3]]};
     newColors.assign(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight), Color::clear());
     w = tex.width;
     h = tex.height;

@@ -214,7 +214,10 @@ engine::Routine AdsQz::getAds() {
     request.maxBytes = maxAnswerBytes;
     engine::Log::Info(kTag, "asking " + Server + " for the promotion configuration: " + request.body);
     auto transfer = engine::net::HttpTransfer::Start(std::move(request));
-    co_await engine::WaitUntil([transfer] { return transfer->done(); });
+    // The wait holds a plain pointer: the transfer lives in this frame, and g++ 12 may destroy the
+    // temporaries of a co_await expression twice (a captured shared_ptr would be released early).
+    engine::net::HttpTransfer* inFlight = transfer.get();
+    co_await engine::WaitUntil([inFlight] { return inFlight->done(); });
 
     const engine::net::HttpResult& result = transfer->result();
     if (!result.ok) {

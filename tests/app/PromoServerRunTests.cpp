@@ -106,7 +106,7 @@ TEST_F(PromoServerRun, TheShippedFolderFillsAFreshDataFolder) {
     const std::string cache = ReadFile(data / "Qz.wat");
     EXPECT_NE(cache.find("<id>1</id>"), std::string::npos);
     EXPECT_NE(cache.find(url + "/pictures/icon0.png"), std::string::npos) << "the token became the address";
-    for (const char* picture : {"icon0.png", "icon2.png", "banner1.png"})
+    for (const char* picture : {"icon0.png", "icon1.png", "banner2.jpg"})
         EXPECT_EQ(ReadFile(data / picture),
                   ReadFile(fs::path(CARDRIVE_SOURCE_DIR) / "content" / "promo" / "pictures" / picture))
             << picture;

@@ -13,7 +13,8 @@
 //   6. every LateUpdate;
 //   7. rendering (systems' OnRender), then WaitEndOfFrame routines;
 //   8. deferred work: destroyed objects go, then a requested scene load happens; systems' OnFrameEnd.
-// Time scale 0 stops fixed steps, game time and timed routines; widgets keep taking input.
+// Time scale 0 (or the host's pause, Time::SetHostPaused) stops fixed steps, game time and timed routines;
+// widgets keep taking input.
 
 #include <functional>
 #include <memory>

@@ -256,6 +256,25 @@ TEST_F(AdsTest, RewardedVideosPayFiveThousandCoinsInTheGarageAsEachNetworkSays) 
     }
 }
 
+// The garage's FREE COINS button, pressed as a player does, through to the coins on screen.
+TEST_F(AdsTest, TheGaragesFreeCoinsButtonPaysFiveThousandAfterTheVideo) {
+    Fill(1, 0, 0);
+    StartWithAds(1);
+    ASSERT_TRUE(UiDriver::Click("btnPlay"));
+    Frames(2);
+    ASSERT_TRUE(UiDriver::Click("ShopView/btnClose"));  // the gift offer a new player meets first
+    const int coins = Coins();
+    ASSERT_TRUE(UiDriver::Click("CarsView/btnGetFree"));
+    ASSERT_TRUE(AdUp());
+    EXPECT_FALSE(UiDriver::Clickable("CarsView/btnNext"));  // the advert covers the garage
+    Seconds(1);
+    ASSERT_TRUE(PressClose());
+    Frames(2);
+    EXPECT_EQ(Coins(), coins + 5000);
+    EXPECT_EQ(UiDriver::TextOf("CarsView/txtPlayerCoin"), std::to_string(coins + 5000));
+    EXPECT_EQ(LastMessage(), "Got 5000 Coins.");
+}
+
 TEST_F(AdsTest, TheInterstitialNetworksCompletedVideoPaysAndCachesTheNext) {
     StartWithAds();
     InterstitialNetwork::CacheRewardedVideo(kDefault);

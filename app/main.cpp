@@ -15,6 +15,7 @@
 #include "app/HeadlessRace.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "content/AdNetworks.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -144,6 +145,12 @@ int RunWindowed(const Options& options, std::optional<Script> script) {
         engine::RenderSystem* render = process.render();
         render->fpsCounter().enabled = options.fps;
 
+        // A player's run has advert networks that fill most loads; pictures and scripted visits keep
+        // the default of none unless the environment asks (content/AdNetworks.h).
+        if (!fixedFrames) {
+            content::AdNetworks::options.fillRate = 0.8f;
+            content::AdNetworks::options.loadDelaySeconds = 1.5f;
+        }
         if (options.raceChosen) content::SetRaceChoice(options.map, options.mode, options.car);
         if (!engine.LoadSceneNow(0)) exitCode = 1;
         if (!exitCode && !options.scene.empty() && !engine.LoadSceneNow(options.scene)) {

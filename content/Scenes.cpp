@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "content/AdNetworks.h"
 #include "content/Models.h"
 #include "content/garage/GaragePictures.h"
 #include "content/garage/GarageScene.h"
@@ -54,6 +55,8 @@ void BuildStartScene() {
     gameContext->carModels = CarModels();
     gameContext->ais = TrafficTemplates();
     context->AddComponent<LoadLevelUnDestroy>();
+    // The advert networks live for the process with the context (a second copy goes with it).
+    if (!LoadLevelUnDestroy::Instance) AdNetworks::Build(*context);
     // The promotion's start (cache, then the one request of the process) rides on the kept object.
     context->AddComponent<RyxAds>();
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "content/AdNetworks.h"
 #include "content/Models.h"
 #include "content/SocialService.h"
 #include "content/garage/GaragePictures.h"
@@ -20,6 +21,7 @@
 #include "game/core/LoadLevelUnDestroy.h"
 #include "game/core/RaceChoice.h"
 #include "game/progress/MapManager.h"
+#include "game/services/RyxAds.h"
 
 namespace content {
 
@@ -54,7 +56,14 @@ void BuildStartScene() {
     gameContext->carModels = CarModels();
     gameContext->ais = TrafficTemplates();
     context->AddComponent<LoadLevelUnDestroy>();
-    SocialService::Build(*context);
+    // The advert networks and the game service live for the process with the context (a second
+    // copy goes with it).
+    if (!LoadLevelUnDestroy::Instance) {
+        AdNetworks::Build(*context);
+        SocialService::Build(*context);
+    }
+    // The promotion's start (cache, then the one request of the process) rides on the kept object.
+    context->AddComponent<RyxAds>();
 
     engine::GameObject::Create("Loader")->AddComponent<StartLoader>();
 }

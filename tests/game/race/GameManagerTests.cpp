@@ -1,5 +1,5 @@
 // The host facade: the game state each natural break records, its log lines, the continuations
-// (run at once: no advert is ever ready in this build), and the host calls behind it.
+// (run at once: no advert network is in this process), and the host calls behind it.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameR.h"
+#include "game/services/AdmobAds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameManager.h"
 #include "game/services/Log.h"
 #include "game/services/U3dCall.h"
 #include "game/ui/MessageWindow.h"
+#include "platform/ads/AdHost.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/HostNotice.h"
 #include "tests/game/GameFixture.h"
@@ -58,8 +60,14 @@ TEST_F(GameManagerTest, GameStartRecordsTheMenu) {
 }
 
 TEST_F(GameManagerTest, LoadGameAlsoHidesTheBanner) {
+    StartGame();
+    platform::ads::AdHost::settings.fillRate = 1;
+    platform::ads::AdHost::settings.loadDelaySeconds = 0;
+    AdmobAds::showBanner();
+    Frames(2);
+    ASSERT_TRUE(AdmobAds::_bannerView->visible());
     GameManager::LoadGame([] {});
-    EXPECT_TRUE(HasLog("ads", "HideBanner: no advert is available in this build"));
+    EXPECT_FALSE(AdmobAds::_bannerView->visible());
 }
 
 TEST_F(GameManagerTest, AnEmptyContinuationIsSkipped) {
@@ -71,7 +79,7 @@ TEST_F(GameManagerTest, AnEmptyContinuationIsSkipped) {
 TEST_F(GameManagerTest, FreeCoinsAsksTheAdvertFacadeWhichHasNoVideo) {
     GameManager::GetFreeCoint();
     EXPECT_TRUE(HasLog("game", "Ryx++GetFreeCoint (host: a rewarded video for free coins)"));
-    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is available in this build"));
+    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is ready"));
 }
 
 TEST_F(GameManagerTest, StoreAndShareGoToTheHostWithoutChangingTheState) {

@@ -187,7 +187,7 @@ TEST_F(ResultsTest, FreeAsksForARewardedVideo) {
     Crash();
     ASSERT_TRUE(UiDriver::Click("btnFree"));
     EXPECT_TRUE(HasLog("game", "Ryx++GetFreeCoint (host: a rewarded video for free coins)"));
-    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is available in this build"));
+    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is ready"));
     EXPECT_TRUE(Screen().IsShown());
 }
 

@@ -75,6 +75,13 @@ void GameService::Later(std::function<void()> work) {
 }
 
 void GameService::Update() {
+    // A sign-in dialog that went with its scene unanswered is a refusal: its requests are dropped,
+    // and the next request asks again instead of waiting on a dialog nobody can see.
+    if (askingSignIn && !screen.get()) {
+        askingSignIn = false;
+        engine::Log::Info(kTag, "the sign-in dialog closed unanswered: its requests are dropped");
+        AnswerSignIn(false);
+    }
     // Only work queued on an earlier frame runs; work queued while delivering waits for the next.
     const int now = engine::Time::frameCount();
     while (!queue.empty() && queue.front().frame < now) {
@@ -118,11 +125,14 @@ void GameService::Authenticate(std::function<void(bool)> callback) {
             Label(*panel, "txtSocialQuestion", {0, 40}, {580, 100},
                   "Sign in to keep your scores and achievements?", 28, true, kInk,
                   engine::TextAnchor::MiddleCenter);
+            askingSignIn = true;
             Press(*panel, kSignInButton, {-115, -95}, "SIGN IN", kGreen)->onClick.AddListener([this] {
+                askingSignIn = false;
                 CloseScreens();
                 Later([this] { AnswerSignIn(true); });
             });
             Press(*panel, kCancelButton, {115, -95}, "CANCEL", kGrey)->onClick.AddListener([this] {
+                askingSignIn = false;
                 CloseScreens();
                 Later([this] { AnswerSignIn(false); });
             });

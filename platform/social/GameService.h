@@ -16,7 +16,8 @@
 // - An achievement is unlocked by any progress above 0 (the service's rule for standard
 //   achievements); progress is kept at its highest value. Unknown identifiers answer false.
 // - Headless (tests, scripts) `settings.answer` answers the sign-in; with Ask the dialog is shown and
-//   waits for a press (engine::UiDriver presses kSignInButton or kCancelButton).
+//   waits for a press (engine::UiDriver presses kSignInButton or kCancelButton). A dialog that goes
+//   with its scene unanswered counts as a refusal.
 // - One of the service's screens at a time; each has a CLOSE button (kCloseButton).
 // Main thread only.
 
@@ -142,6 +143,7 @@ private:
     bool activated = false;
     bool signedIn = false;
     std::vector<std::function<void(bool)>> waitingSignIn;
+    bool askingSignIn = false;  // the sign-in dialog is up and unanswered
     struct Board {
         std::string id;
         std::vector<Score> scores;

@@ -228,6 +228,22 @@ TEST_F(HostTest, TheSignInDialogWaitsForThePlayer) {
     EXPECT_EQ(OpenScreen(), GameService::kLeaderboardScreen);
 }
 
+TEST_F(HostTest, ASignInDialogGoneWithItsSceneDropsItsRequestAndTheNextOneAsksAgain) {
+    Service().settings.answer = SignInAnswer::Ask;
+    GameManager::ShowLeaderboardsRequested(120, 1);
+    ASSERT_EQ(OpenScreen(), GameService::kSignInDialog);
+    ASSERT_TRUE(engine->LoadSceneNow("Garage"));  // the dialog goes with the scene
+    Frames(2);
+    EXPECT_EQ(OpenScreen(), "");
+    GameManager::ShowLeaderboardsRequested(130, 1);
+    ASSERT_EQ(OpenScreen(), GameService::kSignInDialog);  // asked again, not waiting on the lost one
+    ASSERT_TRUE(UiDriver::Click(GameService::kSignInButton));
+    Frames(2);
+    ASSERT_EQ(Service().Scores(SocialIds::leaderboard).size(), 1u);  // the lost request stays dropped
+    EXPECT_EQ(Service().Scores(SocialIds::leaderboard)[0].value, 130);
+    EXPECT_EQ(OpenScreen(), GameService::kLeaderboardScreen);
+}
+
 TEST_F(HostTest, CancellingTheSignInDialogDropsTheRequest) {
     Service().settings.answer = SignInAnswer::Ask;
     GameManager::ShowAchievementsRequested(71);

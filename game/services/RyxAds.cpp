@@ -1,11 +1,17 @@
 #include "game/services/RyxAds.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StaticReset.h"
-#include "game/services/AdsQz.h"
+#include "engine/core/Time.h"
+#include "engine/image/TextureScale.h"
+#include "engine/ui/Rect.h"
 #include "game/services/FileManager.h"
 
 RyxAds* RyxAds::ryxAds = nullptr;
+AdsQz RyxAds::adsQz;
 float RyxAds::xScale = 0;
 float RyxAds::yScale = 0;
 
@@ -15,17 +21,176 @@ static engine::StaticReset resetRyxAds([] {
     RyxAds::yScale = 0;
 });
 
+namespace {
+
+constexpr const char* kTag = "promo";
+
+// ---- The seam to the immediate layer and the host bridge -----------------------------------------
+// Every draw, press area and opening of the display goes through these four.
+
+void DrawPicture(const engine::Rect& screenPixels, const engine::Picture& picture) {
+    (void)screenPixels;
+    (void)picture;
+}
+
+bool PressArea(const engine::Rect& screenPixels) {
+    (void)screenPixels;
+    return false;
+}
+
+void OpenStorePage(const std::string& package) {
+    engine::Log::Info(kTag, "store page of " + package);
+}
+
+void OpenWebLink(const std::string& url) {
+    engine::Log::Info(kTag, "web link " + url);
+}
+
+}  // namespace
+
 void RyxAds::Start() {
     // The display scales uniformly by the width of an 800-pixel reference screen.
     xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
     yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
     yScale = xScale;
     ryxAds = this;
+    // The cache, then the process's one request (later displays, if any, start nothing).
     AdsQz::StartUp(*this);
+    gameImgTmp = ScaledCopy(gameImg, kGameImgSize, kGameImgSize);
+    gameCloseTmp = ScaledCopy(gameClose, kGameCloseWidth, kGameCloseHeight);
 }
 
 void RyxAds::OnDestroy() {
     if (ryxAds == this) ryxAds = nullptr;
+}
+
+std::shared_ptr<engine::Picture> RyxAds::ScaledCopy(const std::shared_ptr<engine::Picture>& picture,
+                                                    int referenceWidth, int referenceHeight) {
+    if (!picture || !picture->valid()) {
+        engine::Log::Warning(kTag, "the display has no placeholder or close picture set");
+        return nullptr;
+    }
+    auto copy = std::make_shared<engine::Picture>(*picture);
+    const int w = static_cast<int>(static_cast<float>(referenceWidth) * xScale);
+    const int h = static_cast<int>(static_cast<float>(referenceHeight) * yScale);
+    engine::image::TextureScale::Bilinear(*copy, w, h);
+    return copy;
+}
+
+engine::Vector2 RyxAds::RowPosition(GameStateRyx state) {
+    const GameQzManager& m = AdsQz::gameQzManager;
+    switch (state) {
+        case GameStateRyx::PAUSE:
+        case GameStateRyx::GAMEPLAY:
+        case GameStateRyx::GAMEOVER:
+            return m.playShowPos;
+        case GameStateRyx::EXIT:
+            return m.exitShowPos;
+        case GameStateRyx::MENU:
+            return m.menuShowPos;
+        default:
+            return m.storeShowPos;
+    }
+}
+
+namespace {
+
+// Whether a button entry shows in the state's group.
+bool ShownIn(const GameQz& entry, GameStateRyx state) {
+    switch (state) {
+        case GameStateRyx::PAUSE:
+        case GameStateRyx::GAMEPLAY:
+        case GameStateRyx::GAMEOVER:
+            return entry.bPlayShow;
+        case GameStateRyx::EXIT:
+            return entry.bExitShow;
+        case GameStateRyx::MENU:
+            return entry.bMenuShow;
+        default:
+            return entry.bStoreShow;
+    }
+}
+
+}  // namespace
+
+void RyxAds::OnGUI() {
+    // Pictures replaced on disk since the last pass: one reload serves every completed download.
+    if (AdsQz::bUpdateImageToBtn) {
+        AdsQz::gameQzManager.loadTextures();
+        AdsQz::bUpdateImageToBtn = false;
+    }
+
+    const GameStateRyx state = GameR::gameState;
+    const engine::Vector2 row = RowPosition(state);
+    startx = row.x * xScale;
+    starty = row.y * yScale;
+    space = 5 * xScale;
+
+    // By index: a press may open a page, and nothing here may outlive a change of the list.
+    std::vector<GameQz>& entries = AdsQz::gameQzManager.gameQzS;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        GameQz& entry = entries[i];
+        if (entry.adtype == 1) {
+            if (state == GameStateRyx::GAMEPLAY || !entry.texture) continue;
+            // The cycle's flags and time are shared by every full-screen entry: one start shows them
+            // all (later ones on top), and only the entry that started it counts the showing.
+            const float now = engine::Time::time();
+            const bool intervalOver =
+                preShowTime == 0 || now - preShowTime > static_cast<float>(entry.showinterval);
+            if (bSwitchPage && intervalOver && entry.hasShowCount < entry.showcount) {
+                bShowFullAds = true;
+                bSwitchPage = false;
+                preShowTime = now;
+                ++entry.hasShowCount;
+            }
+            if (bShowFullAds) ShowAdsFullads(entry);
+        } else if (entry.adtype == 0) {
+            if (ShownIn(entry, state)) ShowAdsBtn(entry);
+        }
+    }
+}
+
+void RyxAds::ShowAdsBtn(GameQz& entry) {
+    const std::shared_ptr<engine::Picture>& picture = entry.texture ? entry.texture : gameImgTmp;
+    if (!picture) return;
+    const float w = static_cast<float>(picture->width);
+    const float h = static_cast<float>(picture->height);
+    const engine::Rect rect{startx, starty, w, h};
+    if (PressArea(rect)) Open(entry);
+    DrawPicture(rect, *picture);
+    startx += w + space;
+}
+
+void RyxAds::ShowAdsFullads(GameQz& entry) {
+    if (!entry.texture) return;
+    const float W = static_cast<float>(engine::Screen::width());
+    const float H = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(entry.texture->width);
+    const float h = static_cast<float>(entry.texture->height);
+    const float cw = gameCloseTmp ? static_cast<float>(gameCloseTmp->width) : 0;
+    const float ch = gameCloseTmp ? static_cast<float>(gameCloseTmp->height) : 0;
+    const float x = (W - w) * 0.5f;
+    const float y = (H - h) * 0.5f;
+    const engine::Rect picture{x, y, w, h};
+    const engine::Rect close{x + w - cw, y, cw, ch};
+
+    // The close area is asked first, so a press on it never also opens the page below it.
+    if (PressArea(close)) {
+        preShowTime = engine::Time::time();
+        bShowFullAds = false;
+        bSwitchPage = true;
+    } else if (PressArea(picture)) {
+        Open(entry);
+    }
+    DrawPicture(picture, *entry.texture);
+    if (gameCloseTmp) DrawPicture(close, *gameCloseTmp);
+}
+
+void RyxAds::Open(const GameQz& entry) {
+    if (entry.package.starts_with("http"))
+        OpenWebLink(entry.package);
+    else
+        OpenStorePage(entry.package);
 }
 
 void RyxAds::DownloadImg() {

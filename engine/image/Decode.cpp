@@ -91,6 +91,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, Picture& into, std::string& 
     into.width = static_cast<int>(ihdr.width);
     into.height = static_cast<int>(ihdr.height);
     into.rgba = std::move(rgba);
+    into.Touch();
     return true;
 }
 
@@ -200,6 +201,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, Picture& into, std::string&
     into.width = width;
     into.height = height;
     into.rgba = std::move(job->rgba);
+    into.Touch();
     return true;
 }
 

@@ -130,6 +130,7 @@ void TextureScale::ThreadedScale(Picture& tex, int newWidth, int newHeight, bool
         tex.rgba[i * 4 + 2] = ToByte(c.b);
         tex.rgba[i * 4 + 3] = ToByte(c.a);
     }
+    tex.Touch();
     std::vector<Color>().swap(texColors);
     std::vector<Color>().swap(newColors);
 }

@@ -142,8 +142,10 @@ TEST_P(PngDecode, GivesStraightRgba) {
     const PngCase& c = GetParam();
     const Bytes file = imagetest::WritePng(3, 2, c.colorType, c.bitDepth, c.rows, c.palette, c.trns);
     engine::Picture picture("p", 0, 0);
+    const std::uint64_t before = picture.version;
     std::string error;
     ASSERT_TRUE(Decode(file, picture, error)) << error;
+    EXPECT_NE(picture.version, before);  // whoever holds a copy of the old pixels takes the new
     ASSERT_EQ(picture.width, 3);
     ASSERT_EQ(picture.height, 2);
     ASSERT_TRUE(picture.valid());
@@ -254,8 +256,10 @@ TEST_P(DecodeRefuses, WithAMessageAndThePictureUntouched) {
     const Refusal& c = GetParam();
     engine::Picture picture("p", 2, 1);
     picture.rgba = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::uint64_t before = picture.version;
     std::string error;
     EXPECT_FALSE(Decode(c.bytes, picture, error, c.limits));
+    EXPECT_EQ(picture.version, before);
     EXPECT_NE(error.find(c.errorHas), std::string::npos) << error;
     EXPECT_EQ(picture.width, 2);
     EXPECT_EQ(picture.height, 1);

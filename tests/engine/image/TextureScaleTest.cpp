@@ -72,7 +72,9 @@ TEST_F(TextureScaleTest, BilinearThreeByThreeToFiveByFive) {
         for (int x = 0; x < 3; ++x)
             src.push_back({30 * x + 90 * y, x == 1 && y == 1 ? 255 : 0, x == 2 ? 255 : 0, 255});
     engine::Picture p = Make(3, 3, src);
+    const std::uint64_t before = p.version;
     TextureScale::Bilinear(p, 5, 5);
+    EXPECT_NE(p.version, before);  // the new pixels are announced
     ASSERT_EQ(p.width, 5);
     ASSERT_EQ(p.height, 5);
     ASSERT_TRUE(p.valid());
@@ -175,8 +177,10 @@ TEST_F(TextureScaleTest, ImpossibleTargetsLeaveThePictureAlone) {
     for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}}) {
         engine::Picture p = Quadrants(4);
         const std::vector<std::uint8_t> before = p.rgba;
+        const std::uint64_t version = p.version;
         TextureScale::Bilinear(p, w, h);
         TextureScale::Point(p, w, h);
+        EXPECT_EQ(p.version, version);
         EXPECT_EQ(p.width, 4);
         EXPECT_EQ(p.height, 4);
         EXPECT_EQ(p.rgba, before);

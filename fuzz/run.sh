@@ -3,15 +3,16 @@
 # them for SECONDS (default 60) on a working corpus seeded from fuzz/<target>_seeds.
 # Findings (crash-*, leak-*, timeout-*) land in fuzz/findings/.
 #   fuzz/run.sh [TARGET] [SECONDS] [extra libFuzzer flags...]
-# TARGET: receipt (the default), png or jpeg.
+# TARGET: receipt (the default), png, jpeg, envelope (the promotion answer's JSON) or promo_xml
+# (the promotion configuration XML).
 set -euo pipefail
 cd "$(dirname "$0")"
 target=receipt
-case "${1:-}" in receipt | png | jpeg) target=$1; shift ;; esac
+case "${1:-}" in receipt | png | jpeg | envelope | promo_xml) target=$1; shift ;; esac
 seconds=${1:-60}
 shift || true
 max_len=8192
-[ "$target" != receipt ] && max_len=65536
+case "$target" in png | jpeg) max_len=65536 ;; esac
 build=build
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build"

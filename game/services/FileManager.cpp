@@ -104,7 +104,10 @@ engine::Routine FileManager::DownloadFile(std::string url, std::string filePath)
     request.totalTimeoutMs = kTotalTimeoutMs;
     request.maxBytes = kMaxPictureBytes;
     auto transfer = engine::net::HttpTransfer::Start(std::move(request));
-    co_await engine::WaitUntil([transfer] { return transfer->done(); });
+    // The wait holds a plain pointer: the transfer lives in this frame, and g++ 12 may destroy the
+    // temporaries of a co_await expression twice (a captured shared_ptr would be released early).
+    engine::net::HttpTransfer* inFlight = transfer.get();
+    co_await engine::WaitUntil([inFlight] { return inFlight->done(); });
 
     // The picture on disk is replaced only by a whole picture: a failed, cut, empty or undecodable
     // download leaves the last good one in place.

@@ -8,11 +8,6 @@
 #include "game/services/PictureCheck.h"
 #include "game/services/RyxAds.h"
 
-void GameQzManager::addGameQz(GameQz entry) {
-    std::erase_if(gameQzS, [&](const GameQz& g) { return g.package == entry.package; });
-    gameQzS.push_back(std::move(entry));
-}
-
 void GameQzManager::loadTextures() {
     for (GameQz& entry : gameQzS) {
         entry.texture = std::make_shared<engine::Picture>("promo:" + entry.filename, 1, 1);

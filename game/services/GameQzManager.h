@@ -4,6 +4,7 @@
 //
 // Positions are in units of an 800-pixel-wide reference screen; the display scales them.
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector3.h"
@@ -21,7 +22,10 @@ public:
     // Removes the entry with the same package (exact comparison), then appends `entry`. The list is
     // never cleared, so entries of an earlier configuration (the cache) stay for the process; a
     // replaced entry loses its picture and its full-screen count.
-    void addGameQz(GameQz entry);
+    void addGameQz(GameQz entry) {
+        std::erase_if(gameQzS, [&](const GameQz& g) { return g.package == entry.package; });
+        gameQzS.push_back(std::move(entry));
+    }
 
     // Gives every entry, in list order, the picture decoded from its file in the game's file folder,
     // scaled by the display's scale (RyxAds::xScale, yScale). An entry whose file is missing,

@@ -242,4 +242,22 @@ TEST_F(AdsQzParse, AnotherRootOrBrokenXmlAppliesNothing) {
     }
 }
 
+TEST_F(AdsQzParse, TextIsReadAcrossNestedElementsAndDeepNestingIsSafe) {
+    ASSERT_TRUE(
+        AdsQz::ParseWeaponsXml(Game("<ads><ad><package>com.<b>korvane</b><![CDATA[.x]]></package>"
+                                    "<name>a<i>b<u>c</u></i>d</name></ad></ads>")));
+    ASSERT_EQ(m().gameQzS.size(), 1u);
+    EXPECT_EQ(m().gameQzS[0].package, "com.korvane.x");
+    EXPECT_EQ(m().gameQzS[0].name, "abcd");
+
+    // Nesting far deeper than any stack would hold one frame per level.
+    std::string deep = "<game><id>";
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    deep += "12";
+    for (int i = 0; i < 200000; ++i) deep += "</a>";
+    deep += "</id></game>";
+    EXPECT_TRUE(AdsQz::ParseWeaponsXml(deep));
+    EXPECT_EQ(m().id, 12);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,9 @@
 class PromoFixture : public ::testing::Test {
 protected:
     void TearDown() override {
+        if (::testing::Test::HasFailure())
+            for (const auto& l : logCapture.lines)
+                if (l.tag == "promo") std::fprintf(stderr, "  log: %s\n", l.message.substr(0, 300).c_str());
         process.reset();
         server.reset();
     }
@@ -62,7 +66,11 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    void StartGame() { ASSERT_TRUE(engine->LoadSceneNow(0)); }
+    // The start scene and its first frame, where the promotion starts (before its first frame).
+    void StartGame() {
+        ASSERT_TRUE(engine->LoadSceneNow(0));
+        engine->Frame(1.0f / 60.0f);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
     }

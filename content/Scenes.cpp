@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Models.h"
+#include "content/SocialService.h"
 #include "content/garage/GaragePictures.h"
 #include "content/garage/GarageScene.h"
 #include "content/race/RaceScene.h"
@@ -67,6 +68,7 @@ void BuildStartScene() {
     gameContext->carModels = CarModels();
     gameContext->ais = TrafficTemplates();
     context->AddComponent<LoadLevelUnDestroy>();
+    SocialService::Build(*context);
 
     engine::GameObject::Create("Loader")->AddComponent<StartLoader>();
 }

@@ -1,5 +1,5 @@
 // The host facade: the game state each natural break records, its log lines, the continuations
-// (run at once: no advert is ever ready in this build), and the bridges this build lacks.
+// (run at once: no advert is ever ready in this build), and the host calls behind it.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include "game/core/GameR.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameManager.h"
+#include "game/services/U3dCall.h"
 #include "game/ui/MessageWindow.h"
+#include "platform/host/HostBridge.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -70,21 +72,21 @@ TEST_F(GameManagerTest, FreeCoinsAsksTheAdvertFacadeWhichHasNoVideo) {
     EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is available in this build"));
 }
 
-TEST_F(GameManagerTest, HostBridgesSayTheyAreNotAvailable) {
+TEST_F(GameManagerTest, StoreAndShareGoToTheHostWithoutChangingTheState) {
+    GameManager::SetPackage("com.korvane.cardrive");
     const GameStateRyx before = GameR::gameState;
     GameManager::RateGame();
     GameManager::ShareOther();
     GameManager::OpenDownload("com.korvane.siblingone");
-    GameManager::ShowLeaderboardsRequested(120, 1);
-    GameManager::ShowAchievementsRequested(71);
-    const char* suffix = ": the host service is not available in this build";
-    for (std::string op : {"RateGame", "ShareOther", "OpenDownload com.korvane.siblingone",
-                           "ShowLeaderboardsRequested 120 1", "ShowAchievementsRequested 71"})
-        EXPECT_TRUE(HasLog("services", op + suffix)) << op;
+    const auto& asked = platform::HostBridge::requests;
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].target, "market://details?id=com.korvane.cardrive");
+    EXPECT_EQ(asked[1].kind, "share");
+    EXPECT_EQ(asked[2].target, "market://details?id=com.korvane.siblingone");
     EXPECT_EQ(GameR::gameState, before);
 }
 
-TEST_F(GameManagerTest, APlayerIsToldWhenAHostBridgeIsMissing) {
+TEST_F(GameManagerTest, APlayerIsToldWhatTheHostDid) {
     engine::GameObject* popup = nullptr;
     engine::Text* text = nullptr;
     MessageWindow* window = nullptr;
@@ -98,7 +100,7 @@ TEST_F(GameManagerTest, APlayerIsToldWhenAHostBridgeIsMissing) {
     window->Init();
     GameManager::RateGame();
     EXPECT_TRUE(popup->activeSelf());
-    EXPECT_EQ(text->text, GameManager::kNotAvailable);
+    EXPECT_EQ(text->text, U3dCall::kOpening);
 }
 
 }  // namespace

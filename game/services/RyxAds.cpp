@@ -7,8 +7,10 @@
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/image/TextureScale.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Rect.h"
 #include "game/services/FileManager.h"
+#include "game/services/U3dCall.h"
 
 RyxAds* RyxAds::ryxAds = nullptr;
 AdsQz RyxAds::adsQz;
@@ -24,27 +26,6 @@ static engine::StaticReset resetRyxAds([] {
 namespace {
 
 constexpr const char* kTag = "promo";
-
-// ---- The seam to the immediate layer and the host bridge -----------------------------------------
-// Every draw, press area and opening of the display goes through these four.
-
-void DrawPicture(const engine::Rect& screenPixels, const engine::Picture& picture) {
-    (void)screenPixels;
-    (void)picture;
-}
-
-bool PressArea(const engine::Rect& screenPixels) {
-    (void)screenPixels;
-    return false;
-}
-
-void OpenStorePage(const std::string& package) {
-    engine::Log::Info(kTag, "store page of " + package);
-}
-
-void OpenWebLink(const std::string& url) {
-    engine::Log::Info(kTag, "web link " + url);
-}
 
 }  // namespace
 
@@ -156,8 +137,8 @@ void RyxAds::ShowAdsBtn(GameQz& entry) {
     const float w = static_cast<float>(picture->width);
     const float h = static_cast<float>(picture->height);
     const engine::Rect rect{startx, starty, w, h};
-    if (PressArea(rect)) Open(entry);
-    DrawPicture(rect, *picture);
+    if (engine::GUI::Button(rect)) Open(entry);
+    engine::GUI::DrawTexture(rect, *picture);
     startx += w + space;
 }
 
@@ -175,22 +156,22 @@ void RyxAds::ShowAdsFullads(GameQz& entry) {
     const engine::Rect close{x + w - cw, y, cw, ch};
 
     // The close area is asked first, so a press on it never also opens the page below it.
-    if (PressArea(close)) {
+    if (engine::GUI::Button(close)) {
         preShowTime = engine::Time::time();
         bShowFullAds = false;
         bSwitchPage = true;
-    } else if (PressArea(picture)) {
+    } else if (engine::GUI::Button(picture)) {
         Open(entry);
     }
-    DrawPicture(picture, *entry.texture);
-    if (gameCloseTmp) DrawPicture(close, *gameCloseTmp);
+    engine::GUI::DrawTexture(picture, *entry.texture);
+    if (gameCloseTmp) engine::GUI::DrawTexture(close, *gameCloseTmp);
 }
 
 void RyxAds::Open(const GameQz& entry) {
     if (entry.package.starts_with("http"))
-        OpenWebLink(entry.package);
+        U3dCall::OpenURL(entry.package);
     else
-        OpenStorePage(entry.package);
+        U3dCall::OpenDownload(entry.package);
 }
 
 void RyxAds::DownloadImg() {

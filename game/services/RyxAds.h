@@ -59,7 +59,7 @@ public:
     void OnDestroy() override;
     // The immediate pass: reloads pictures after a download, lays out the row, runs the full-screen
     // cycle and draws every entry the state shows.
-    void OnGUI();
+    void OnGUI() override;
 
     // One entry as a button at (startx, starty); moves startx past it.
     void ShowAdsBtn(GameQz& entry);

@@ -52,7 +52,9 @@ protected:
     void OpenGarage() {
         ASSERT_TRUE(UiDriver::Click("btnPlay"));
         Frames(2);
-        if (UiDriver::Clickable("btnClose")) ASSERT_TRUE(UiDriver::Click("btnClose"));  // the gift offer
+        if (UiDriver::Clickable("btnClose")) {  // the gift offer
+            ASSERT_TRUE(UiDriver::Click("btnClose"));
+        }
         Frames(2);
         std::string why;
         ASSERT_TRUE(UiDriver::Clickable("btnShare", &why)) << why;

@@ -107,14 +107,15 @@ void RyxAds::OnGUI() {
     starty = row.y * yScale;
     space = 5 * xScale;
 
-    // By index: a press may open a page, and nothing here may outlive a change of the list.
+    // Lay out every entry the state shows, in list order (later ones on top).
+    pass.clear();
     std::vector<GameQz>& entries = AdsQz::gameQzManager.gameQzS;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         GameQz& entry = entries[i];
         if (entry.adtype == 1) {
             if (state == GameStateRyx::GAMEPLAY || !entry.texture) continue;
             // The cycle's flags and time are shared by every full-screen entry: one start shows them
-            // all (later ones on top), and only the entry that started it counts the showing.
+            // all, and only the entry that started it counts the showing.
             const float now = engine::Time::time();
             const bool intervalOver =
                 preShowTime == 0 || now - preShowTime > static_cast<float>(entry.showinterval);
@@ -129,6 +130,24 @@ void RyxAds::OnGUI() {
             if (ShownIn(entry, state)) ShowAdsBtn(entry);
         }
     }
+
+    // Presses go to what the player sees at the point: the press areas are asked topmost first (the
+    // immediate layer gives a press to the first area asked), so a close button drawn over another
+    // promotion's picture closes instead of opening the page beneath it.
+    std::vector<const Placed*> pressed;
+    for (auto it = pass.rbegin(); it != pass.rend(); ++it)
+        if (it->press != Placed::Press::None && engine::GUI::Button(it->rect)) pressed.push_back(&*it);
+    for (const Placed* p : pressed) {
+        if (p->press == Placed::Press::Close) {
+            preShowTime = engine::Time::time();
+            bShowFullAds = false;
+            bSwitchPage = true;
+        } else if (p->entry < entries.size()) {
+            Open(entries[p->entry]);
+        }
+    }
+
+    for (const Placed& p : pass) engine::GUI::DrawTexture(p.rect, *p.picture);
 }
 
 void RyxAds::ShowAdsBtn(GameQz& entry) {
@@ -136,9 +155,7 @@ void RyxAds::ShowAdsBtn(GameQz& entry) {
     if (!picture) return;
     const float w = static_cast<float>(picture->width);
     const float h = static_cast<float>(picture->height);
-    const engine::Rect rect{startx, starty, w, h};
-    if (engine::GUI::Button(rect)) Open(entry);
-    engine::GUI::DrawTexture(rect, *picture);
+    Place({startx, starty, w, h}, picture, Placed::Press::Open, entry);
     startx += w + space;
 }
 
@@ -148,23 +165,22 @@ void RyxAds::ShowAdsFullads(GameQz& entry) {
     const float H = static_cast<float>(engine::Screen::height());
     const float w = static_cast<float>(entry.texture->width);
     const float h = static_cast<float>(entry.texture->height);
-    const float cw = gameCloseTmp ? static_cast<float>(gameCloseTmp->width) : 0;
-    const float ch = gameCloseTmp ? static_cast<float>(gameCloseTmp->height) : 0;
     const float x = (W - w) * 0.5f;
     const float y = (H - h) * 0.5f;
-    const engine::Rect picture{x, y, w, h};
-    const engine::Rect close{x + w - cw, y, cw, ch};
-
-    // The close area is asked first, so a press on it never also opens the page below it.
-    if (engine::GUI::Button(close)) {
-        preShowTime = engine::Time::time();
-        bShowFullAds = false;
-        bSwitchPage = true;
-    } else if (engine::GUI::Button(picture)) {
-        Open(entry);
+    // The close button sits on the picture's top-right corner, drawn above it.
+    Place({x, y, w, h}, entry.texture, Placed::Press::Open, entry);
+    if (gameCloseTmp) {
+        const float cw = static_cast<float>(gameCloseTmp->width);
+        const float ch = static_cast<float>(gameCloseTmp->height);
+        Place({x + w - cw, y, cw, ch}, gameCloseTmp, Placed::Press::Close, entry);
     }
-    engine::GUI::DrawTexture(picture, *entry.texture);
-    if (gameCloseTmp) engine::GUI::DrawTexture(close, *gameCloseTmp);
+}
+
+void RyxAds::Place(const engine::Rect& rect, const std::shared_ptr<engine::Picture>& picture,
+                   Placed::Press press, const GameQz& entry) {
+    const std::vector<GameQz>& entries = AdsQz::gameQzManager.gameQzS;
+    const auto index = static_cast<std::size_t>(&entry - entries.data());
+    pass.push_back({rect, picture, press, index < entries.size() ? index : entries.size()});
 }
 
 void RyxAds::Open(const GameQz& entry) {

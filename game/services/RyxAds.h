@@ -13,14 +13,20 @@
 //   Start: a later window resize keeps the pictures and row positions of the starting size (the
 //   pictures are scaled once per load, not per frame); the full-screen picture stays centred in the
 //   window as it is now.
-// - Drawing and pressing happen only in the engine's immediate pass (OnGUI), above every widget.
+// - Drawing and pressing happen only in the engine's immediate pass (OnGUI), above every widget. A
+//   press goes to the promotion drawn topmost at its point (a close button over another entry's
+//   picture closes), and takes effect in the pass it completes in; the pictures of that pass are
+//   drawn as laid out before it.
 // Main thread only.
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Picture.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/Rect.h"
 #include "game/core/GameR.h"
 #include "game/services/AdsQz.h"
 #include "game/services/GameQz.h"
@@ -58,15 +64,28 @@ public:
     void Start() override;
     void OnDestroy() override;
     // The immediate pass: reloads pictures after a download, lays out the row, runs the full-screen
-    // cycle and draws every entry the state shows.
+    // cycle, hands presses to what is drawn topmost at their point, and draws every entry the state
+    // shows.
     void OnGUI() override;
 
-    // One entry as a button at (startx, starty); moves startx past it.
+    // One entry as a button at (startx, starty) in this pass; moves startx past it.
     void ShowAdsBtn(GameQz& entry);
-    // One entry full-screen with its close button at the picture's top-right corner.
+    // One entry full-screen in this pass, with its close button at the picture's top-right corner.
     void ShowAdsFullads(GameQz& entry);
 
 private:
+    // One picture of the pass, with what a press on it does.
+    struct Placed {
+        enum class Press { None, Open, Close };
+        engine::Rect rect;  // window pixels, top-left origin
+        std::shared_ptr<engine::Picture> picture;
+        Press press = Press::None;
+        std::size_t entry = 0;  // index in AdsQz::gameQzManager.gameQzS
+    };
+    void Place(const engine::Rect& rect, const std::shared_ptr<engine::Picture>& picture, Placed::Press press,
+               const GameQz& entry);
+    std::vector<Placed> pass;  // the pass's pictures in drawing order (later on top)
+
     // Opens the entry's web link or its store page.
     static void Open(const GameQz& entry);
     // A copy of `picture` scaled bilinearly to the reference size; null when there is no picture.

@@ -136,7 +136,7 @@ void RyxAds::OnGUI() {
     // promotion's picture closes instead of opening the page beneath it.
     std::vector<const Placed*> pressed;
     for (auto it = pass.rbegin(); it != pass.rend(); ++it)
-        if (it->press != Placed::Press::None && engine::GUI::Button(it->rect)) pressed.push_back(&*it);
+        if (engine::GUI::Button(it->rect)) pressed.push_back(&*it);
     for (const Placed* p : pressed) {
         if (p->press == Placed::Press::Close) {
             preShowTime = engine::Time::time();
@@ -178,9 +178,11 @@ void RyxAds::ShowAdsFullads(GameQz& entry) {
 
 void RyxAds::Place(const engine::Rect& rect, const std::shared_ptr<engine::Picture>& picture,
                    Placed::Press press, const GameQz& entry) {
+    // By index, found by address: an entry that is not in the list (none) opens nothing.
     const std::vector<GameQz>& entries = AdsQz::gameQzManager.gameQzS;
-    const auto index = static_cast<std::size_t>(&entry - entries.data());
-    pass.push_back({rect, picture, press, index < entries.size() ? index : entries.size()});
+    std::size_t index = 0;
+    while (index < entries.size() && &entries[index] != &entry) ++index;
+    pass.push_back({rect, picture, press, index});
 }
 
 void RyxAds::Open(const GameQz& entry) {

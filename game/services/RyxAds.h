@@ -76,11 +76,11 @@ public:
 private:
     // One picture of the pass, with what a press on it does.
     struct Placed {
-        enum class Press { None, Open, Close };
+        enum class Press { Open, Close };
         engine::Rect rect;  // window pixels, top-left origin
         std::shared_ptr<engine::Picture> picture;
-        Press press = Press::None;
-        std::size_t entry = 0;  // index in AdsQz::gameQzManager.gameQzS
+        Press press = Press::Open;
+        std::size_t entry = 0;  // index in AdsQz::gameQzManager.gameQzS (its size: none)
     };
     void Place(const engine::Rect& rect, const std::shared_ptr<engine::Picture>& picture, Placed::Press press,
                const GameQz& entry);

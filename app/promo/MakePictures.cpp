@@ -1,5 +1,5 @@
 // cardrive-promo-pictures DIR: writes the promotion pictures of the default configuration folder
-// (content/promo/pictures) from the maker's game pictures the garage draws: a 60x60 button icon per
+// (content/promo/pictures) from the maker's game pictures the garage draws: a 40x40 button icon per
 // sibling game (PNG) and each game's banner as a full-screen picture (PNG, and JPEG for the third).
 // The pictures are drawn at the display's 800-pixel reference size; the game scales them itself.
 
@@ -37,6 +37,10 @@ std::vector<std::uint8_t> Shrink(const engine::Picture& p, int w, int h) {
     return out;
 }
 
+// The row's icons in reference units: 64 window pixels at 1280 wide, small enough for the strip
+// below the garage's and the shop's lowest buttons where the configuration puts the row.
+constexpr int kIconSize = 40;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +58,8 @@ int main(int argc, char** argv) {
         auto icon = engine::Resources::Load<engine::Picture>(content::pictures::GameIcon(game));
         auto banner = engine::Resources::Load<engine::Picture>(content::pictures::GameBanner(game));
         const std::string n = std::to_string(game);
-        ok &= engine::Window::WritePng((dir / ("icon" + n + ".png")).string(), 60, 60, Shrink(*icon, 60, 60));
+        ok &= engine::Window::WritePng((dir / ("icon" + n + ".png")).string(), kIconSize, kIconSize,
+                                       Shrink(*icon, kIconSize, kIconSize));
         // 400 x 156 reference units: half the reference screen's width, the banner's own shape.
         const auto wide = Shrink(*banner, 400, 156);
         ok &= game == 2 ? engine::Window::WriteJpeg((dir / ("banner" + n + ".jpg")).string(), 400, 156, wide)

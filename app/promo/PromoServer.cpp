@@ -2,10 +2,12 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "game/services/AdsQz.h"
 
@@ -131,6 +133,9 @@ bool PromoServer::Start(std::string& error) {
         return false;
     }
     thread = std::thread([this] { server->listen_after_bind(); });
+    // A stop that comes before the listening loop has begun is lost (the loop would then never end
+    // and Stop would wait forever), so Start returns only once the loop runs.
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -257,7 +257,8 @@ void BuildRaceScene(int mapId) {
     // The race controller, at the start of lane Three; view 2's mount is the scene's own.
     GameObject* mount = GameObject::Create("CameraFollow3");
     mount->transform().localPosition = {startX, 7.0f, -8.05f};
-    mount->transform().SetLocalEulerAngles({24, 0, 0});
+    // Pitched so the horizon runs below the rear mirror's strip at the top of the picture.
+    mount->transform().SetLocalEulerAngles({19, 0, 0});
     GameObject* play = GameObject::Create("GamePlay");
     play->transform().localPosition = {startX, 0, 0};
     auto* gamePlay = play->AddComponent<GamePlay>();

@@ -1,0 +1,118 @@
+#include "content/race/CameraFeel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/race/CrashShow.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "game/core/GameMgr.h"
+#include "game/vehicle/LineCarControl.h"
+
+namespace content {
+
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kToKmh = 3.6f;
+constexpr float kCockpitView = 3;
+
+// A smooth, repeatable wobble in [-1, 1]: sums of incommensurate sines of the shake's own clock, so
+// the picture never draws from the game's random stream.
+float Wobble(float t, float a, float b) {
+    return 0.6f * std::sin(t * a) + 0.4f * std::sin(t * b + 1.3f);
+}
+
+}  // namespace
+
+float CameraFeel::FieldOfView(float kmh, bool boosting) {
+    const float k = Mathf::Clamp01((std::fabs(kmh) - kCalmKmh) / (kFullKmh - kCalmKmh));
+    return kRestFov + (kTopFov - kRestFov) * k + (boosting ? kBoostFov : 0.0f);
+}
+
+float CameraFeel::CloseIn(float kmh) {
+    return kMaxCloseIn * Mathf::Clamp01((std::fabs(kmh) - kCalmKmh) / (kFullKmh - kCalmKmh));
+}
+
+float CameraFeel::ShakeAmplitude(float kmh, bool boosting) {
+    const float over = Mathf::Clamp01((std::fabs(kmh) - kShakeKmh) / (kFullKmh - kShakeKmh));
+    return 0.035f * over + (boosting ? 0.02f : 0.0f);
+}
+
+void CameraFeel::LateUpdate() {
+    if (!car) return;
+    const float dt = engine::Time::deltaTime();
+    const GameMgr* gm = GameMgr::Instance;
+    if (gm && gm->over && gm->lineCarControl.get() == car) {
+        HoldAtCrash(dt);
+        return;
+    }
+    if (held) {  // the run was continued: back on the carrier
+        held = false;
+        transform().localRotation = engine::Quaternion::identity();
+    }
+    FollowSpeed(dt);
+}
+
+void CameraFeel::FollowSpeed(float dt) {
+    const float kmh = car->speed * kToKmh;
+    const bool boosting = car->useFull;
+    phase += dt;
+    // Eased, so a boost swells in and out rather than jumping; the aim itself is monotonic.
+    fov = Mathf::Lerp(fov, FieldOfView(kmh, boosting), dt * 4);
+    if (eye) eye->fieldOfView = fov;
+
+    const bool cockpit = GameMgr::Instance && GameMgr::Instance->currentCameraParentIndex == kCockpitView;
+    const float amp = ShakeAmplitude(kmh, boosting) * (cockpit ? 0.5f : 1.0f);
+    const Vector3 shake(amp * Wobble(phase, 37, 53), amp * Wobble(phase, 41, 29), 0);
+    transform().localPosition = Vector3(0, 0, cockpit ? 0.0f : CloseIn(kmh)) + shake;
+    MoveStreaks(kmh, boosting, dt);
+    if (car->flame && car->flame->activeSelf()) {  // the exhaust flame licks in and out
+        const float lick = 0.8f + 0.35f * Wobble(phase, 71, 97);
+        car->flame->transform().localScale = Vector3(1, 1, lick);
+    }
+}
+
+void CameraFeel::HoldAtCrash(float dt) {
+    CrashShow* show = car->gameObject().GetComponent<CrashShow>();
+    engine::Transform* spot = show ? show->spot() : nullptr;
+    if (!held) {
+        held = true;
+        sinceCrash = 0;
+        // Where the camera stood at the impact, kept in the crash spot's frame so a world shift
+        // carries it along.
+        const Vector3 at = transform().position();
+        heldPosition = spot ? spot->InverseTransformPoint(at) : at;
+        heldRotation = spot ? spot->rotation().inverse() * transform().rotation() : transform().rotation();
+        MoveStreaks(0, false, 0);
+    }
+    sinceCrash += dt;
+    const float fade = Mathf::Clamp01(1 - sinceCrash / kCrashShakeTime);
+    const float amp = kCrashShake * fade * fade;
+    const float t = sinceCrash;
+    const Vector3 jolt(amp * Wobble(t, 61, 47), amp * Wobble(t, 53, 71), amp * 0.5f * Wobble(t, 43, 59));
+    const Vector3 base = spot ? spot->TransformPoint(heldPosition) : heldPosition;
+    const engine::Quaternion turn = spot ? spot->rotation() * heldRotation : heldRotation;
+    transform().SetPosition(base + turn * jolt);
+    transform().SetRotation(turn * engine::Quaternion::Euler(amp * 6 * Wobble(t, 39, 67), 0, amp * 8 * Wobble(t, 45, 31)));
+}
+
+void CameraFeel::MoveStreaks(float kmh, bool show, float dt) {
+    // Each streak runs back along the view's edge at more than the car's speed and starts again far
+    // ahead: a hint of wind rather than a wall of lines.
+    const float run = std::max(kmh / kToKmh, 10.0f) * 1.6f * dt;
+    for (engine::GameObject* s : streaks) {
+        if (!s) continue;
+        if (s->activeSelf() != show) s->SetActive(show);
+        if (!show) continue;
+        Vector3& p = s->transform().localPosition;
+        p.z -= run;
+        if (p.z < 0.6f) p.z += 14.0f;
+    }
+}
+
+}  // namespace content

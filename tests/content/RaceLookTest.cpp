@@ -1,0 +1,153 @@
+// The race as a player sees it, drawn offscreen at 1280x720: the chase view at speed, boost, a crash
+// the moment after impact, the rear mirror in the chase and high views and under the panels, and the
+// driver's seat by day and by night. With CARDRIVE_SHOTS=DIR each scene is also saved as a picture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/GameProcess.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiDriver.h"
+#include "game/core/GameMgr.h"
+#include "game/core/RaceChoice.h"
+#include "game/progress/SetManager.h"
+#include "game/ui/OverView.h"
+#include "game/ui/PauseView.h"
+#include "game/vehicle/InputSystem.h"
+#include "game/vehicle/LineCarControl.h"
+#include "game/world/CarAI.h"
+#include "game/world/PoolW.h"
+#include "tests/support/OffscreenWindow.h"
+#include "tests/support/Picture.h"
+
+namespace contenttest {
+namespace {
+
+using testsupport::Picture;
+using testsupport::Rgb;
+
+constexpr float kFrame = 1.0f / 50.0f;  // one fixed step per frame
+
+class RaceLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window = testsupport::OpenOffscreenWindow(1280, 720, error);
+        ASSERT_TRUE(window) << error;
+        process = std::make_unique<GameProcess>(
+            ProcessConfig(ProcessMode::Window).DrawInto(*window).SavedInMemory());
+        engine = &process->engine();
+        ASSERT_TRUE(engine->LoadSceneNow(0));
+    }
+    void TearDown() override {
+        process.reset();
+        window.reset();
+    }
+
+    // Enters map `map` in `mode` with the view and mirror stored as the player left them, and runs
+    // the countdown.
+    void Race(int map, int view, bool mirror, Map::Type mode = Map::Type::No, int car = 0) {
+        RaceChoice::Apply(car, map, mode);
+        SetManager::Get().CameraType(view);
+        SetManager::Get().UseMirrors(mirror);
+        ASSERT_TRUE(engine->LoadSceneNow("Play" + std::to_string(map)));
+        Frames(160);
+        ASSERT_TRUE(GameMgr::Instance->start);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
+    }
+    // Holds the car at `kmh` for `n` frames, straight ahead.
+    void Cruise(float kmh, int n) {
+        LineCarControl& car = Car();
+        car.MaxSpeed = std::max(car.MaxSpeed, kmh + 10);
+        for (int i = 0; i < n; ++i) {
+            car.speed = kmh / 3.6f;
+            engine->Frame(kFrame);
+        }
+    }
+    static LineCarControl& Car() { return *GameMgr::Instance->lineCarControl; }
+    Picture Shot(const char* name) {
+        Picture p{window->width(), window->height(), window->ReadPixels()};
+        if (const char* dir = std::getenv("CARDRIVE_SHOTS")) window->SavePng(std::string(dir) + "/" + name + ".png");
+        return p;
+    }
+    // A traffic car from the pool, placed `ahead` units in front of the player in its lane.
+    static CarAI* TrafficAhead(float ahead, float speed) {
+        CarAI* ai = PoolW::Instance->GetAICar();
+        if (!ai) return nullptr;
+        const engine::Vector3 p = Car().transform().position();
+        ai->transform().SetPosition({p.x, 0, p.z + ahead});
+        ai->transform().SetRotation(engine::Quaternion::identity());
+        ai->BeforeGetObject();
+        ai->transform().SetRotation(engine::Quaternion::identity());
+        ai->speed = speed;
+        return ai;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<GameProcess> process;
+    engine::Engine* engine = nullptr;
+};
+
+TEST_F(RaceLookTest, ChaseViewAtSpeedAndBoosting) {
+    Race(0, 0, false);
+    Cruise(60, 100);
+    Shot("speed60_view0");
+    Cruise(150, 100);
+    Shot("speed150_view0");
+    Car().Fuel = 3;
+    GameMgr::Instance->useFull = true;
+    GameMgr::Instance->CarFull(true);
+    for (int i = 0; i < 40; ++i) engine->Frame(kFrame);
+    Shot("boost_view0");
+}
+
+TEST_F(RaceLookTest, ACrashTheMomentAfterImpact) {
+    Race(0, 0, false, Map::Type::One);
+    Cruise(120, 20);
+    ASSERT_TRUE(TrafficAhead(30, 8));
+    for (int i = 0; i < 200 && !GameMgr::Instance->over; ++i) Cruise(120, 1);
+    ASSERT_TRUE(GameMgr::Instance->over);
+    Frames(2);
+    Shot("crash_after_impact");
+    Frames(20);
+    Shot("crash_later");
+}
+
+TEST_F(RaceLookTest, MirrorInTheChaseAndHighViews) {
+    for (int view : {0, 2}) {
+        Race(0, view, true);
+        Cruise(100, 150);
+        Shot(view == 0 ? "mirror_view0" : "mirror_view2");
+    }
+}
+
+TEST_F(RaceLookTest, ResultsPanelWithTheMirrorOn) {
+    Race(0, 0, true, Map::Type::One);
+    Cruise(100, 50);
+    OverView::Instance->UpdateOverInfo(125, 350, 300, 2.46f, 25, 17.5f);
+    OverView::Instance->Show2();
+    Frames(2);
+    Shot("results_mirror");
+    ASSERT_TRUE(engine::UiDriver::IsActive("imgOver"));
+}
+
+TEST_F(RaceLookTest, DriversSeatByDayAndNight) {
+    for (int map : {0, 2}) {
+        Race(map, 3, true);
+        Cruise(90, 100);
+        Shot(map == 0 ? "cockpit_day" : "cockpit_night");
+    }
+}
+
+}  // namespace
+}  // namespace contenttest

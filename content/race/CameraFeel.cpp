@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Shapes.h"
 #include "content/race/CrashShow.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/Time.h"
 #include "game/core/GameMgr.h"
 #include "game/vehicle/LineCarControl.h"
@@ -41,6 +43,26 @@ float CameraFeel::CloseIn(float kmh) {
 float CameraFeel::ShakeAmplitude(float kmh, bool boosting) {
     const float over = Mathf::Clamp01((std::fabs(kmh) - kShakeKmh) / (kFullKmh - kShakeKmh));
     return 0.035f * over + (boosting ? 0.02f : 0.0f);
+}
+
+void CameraFeel::Start() {
+    const GameMgr* gm = GameMgr::Instance;
+    if (!car || !gm || gm->lineCarControl.get() != car) return;
+    // Boost streaks: thin pale lines round the edge of the view, clear of the car and of the road
+    // ahead, that the camera runs past while boosting. The camera's own effect, not the car model's:
+    // made only for the race's own car, hidden until a boost.
+    auto streak = GlowMaterial("SpeedStreak", engine::Color(1, 1, 1, 0.55f));
+    auto mesh = BoxMesh({0.02f, 0.02f, 2.2f});
+    const float spots[][2] = {{-1.9f, 0.9f},  {1.8f, 1.0f},   {-2.3f, -0.2f}, {2.2f, -0.1f},
+                              {-1.2f, 1.35f}, {1.1f, 1.3f},   {-2.6f, 0.5f},  {2.5f, 0.6f},
+                              {-1.6f, -0.6f}, {1.7f, -0.55f}, {-0.5f, 1.5f},  {0.6f, 1.45f}};
+    float z = 1.0f;
+    for (const auto& at : spots) {
+        engine::GameObject* line = AddPart(gameObject(), "SpeedStreak", mesh, streak, {at[0], at[1], z += 1.1f});
+        line->GetComponent<engine::MeshRenderer>()->castShadow = false;
+        line->SetActive(false);
+        streaks.push_back(line);
+    }
 }
 
 void CameraFeel::LateUpdate() {
@@ -97,7 +119,10 @@ void CameraFeel::HoldAtCrash(float dt) {
     const Vector3 jolt(amp * Wobble(t, 61, 47), amp * Wobble(t, 53, 71), amp * 0.5f * Wobble(t, 43, 59));
     const Vector3 base = spot ? spot->TransformPoint(heldPosition) : heldPosition;
     const engine::Quaternion turn = spot ? spot->rotation() * heldRotation : heldRotation;
-    transform().SetPosition(base + turn * jolt);
+    // Then it eases back and up a little, so both cars and the burst stay in the picture.
+    const float e = Mathf::Clamp01(sinceCrash / kCrashPullTime);
+    const Vector3 pull(0, kCrashRise * e * e * (3 - 2 * e), -kCrashPull * e * e * (3 - 2 * e));
+    transform().SetPosition(base + turn * (jolt + pull));
     transform().SetRotation(turn * engine::Quaternion::Euler(amp * 6 * Wobble(t, 39, 67), 0, amp * 8 * Wobble(t, 45, 31)));
 }
 

@@ -11,7 +11,8 @@
 // - above 100 km/h a light shake, stronger while boosting (`ShakeAmplitude`);
 // - while boosting, speed streaks fly past the edges of the view;
 // - once the run is over by a crash the camera stays where it was at the impact, with a short
-//   shake that dies away, until the run is continued; then it rides the carrier again.
+//   shake that dies away, easing back and up a little, until the run is continued; then it rides
+//   the carrier again.
 // Game time drives all of it, so the picture stands still while the game is paused or frozen.
 
 #include <vector>
@@ -39,6 +40,9 @@ public:
     static constexpr float kMaxCloseIn = 0.9f;  // metres the chase views close in at full speed
     static constexpr float kCrashShake = 0.22f;  // metres, the impact's first jolt
     static constexpr float kCrashShakeTime = 0.6f;  // seconds the impact shake lasts
+    static constexpr float kCrashPull = 2.0f;       // metres the held camera eases back after it
+    static constexpr float kCrashRise = 0.8f;       // and up
+    static constexpr float kCrashPullTime = 0.5f;   // over this many seconds
 
     // The field of view the camera settles at: kRestFov up to kCalmKmh, rising evenly to kTopFov at
     // kFullKmh and capped there; kBoostFov more while boosting. Never narrower at a higher speed.
@@ -50,10 +54,11 @@ public:
 
     engine::Camera* eye = nullptr;     // the camera this drives (on the same object)
     LineCarControl* car = nullptr;     // the car whose speed it reads
-    std::vector<engine::GameObject*> streaks;  // children of the camera, shown while boosting
+    std::vector<engine::GameObject*> streaks;  // children of the camera, made at its first frame
 
     bool holding() const { return held; }
 
+    void Start() override;
     void LateUpdate() override;
 
 private:

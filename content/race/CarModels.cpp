@@ -73,7 +73,7 @@ static_assert(std::size(kShapes) == GameData::kCarCount, "one shape per car id")
 
 // The materials every car shares apart from its paint.
 struct Palette {
-    std::shared_ptr<engine::Material> paint, glass, tyre, trim, interior, dial, dialRim, lamp, lens, tail;
+    std::shared_ptr<engine::Material> paint, glass, tyre, trim, interior, dial, lamp, lens, tail;
 };
 
 // A thin bar between two points (pillars, arms, posts): a box stretched along a, b and turned to
@@ -138,7 +138,7 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
     for (float x : {-side, side}) {
         AddPart(body, "SideGlass", WedgeMesh({0.03f, ch - 0.06f, cl - 0.04f}, s.rakeFront, s.rakeBack),
                 p.glass, {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
-        AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.04f, p.paint);
+        AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.025f, p.paint);
         AddBar(body, "PillarC", {x, yb, zb}, {x, roofY - 0.03f, zrb}, 0.1f, p.paint);
         AddPart(body, "Mirror", BoxMesh({0.16f, 0.1f, 0.08f}), p.paint, {x * 1.2f, yb + 0.08f, zf - 0.12f});
     }
@@ -155,19 +155,17 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
     const float seatX = -w * 0.2f;
     k.eye = {seatX, yb + ch * 0.55f, zrf - 0.35f};
     // The road ahead shows from the horizon down to about 14 degrees below the eye; the dials sit
-    // in the dashboard under that, and the wheel's rim lower still.
-    k.wheel = k.eye + Vector3{0, -0.36f, 0.42f};
-    k.dials[0] = k.eye + Vector3{-0.07f, -0.205f, 0.62f};
-    k.dials[1] = k.eye + Vector3{0.07f, -0.205f, 0.62f};
+    // in the dashboard under that, seen through the top of the wheel.
+    k.wheel = k.eye + Vector3{0, -0.28f, 0.52f};
+    k.dials[0] = k.eye + Vector3{-0.07f, -0.19f, 0.5f};
+    k.dials[1] = k.eye + Vector3{0.07f, -0.19f, 0.5f};
     const float dashTop = k.eye.y - 0.165f, dashBack = k.eye.z + 0.55f;
     AddPart(body, "Dashboard", BoxMesh({w * 0.84f, dashTop - yb + 0.2f, zf - dashBack}), p.interior,
             {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.11f, 0.06f}), p.interior,
             {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
-    for (const Vector3& d : k.dials) {
-        AddPart(body, "Dial", BoxMesh({0.09f, 0.09f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
-        AddPart(body, "DialRim", RingMesh(0.052f, 0.008f, 12), p.dialRim, d + Vector3{0, 0, -0.001f});
-    }
+    for (const Vector3& d : k.dials)
+        AddPart(body, "Dial", BoxMesh({0.085f, 0.085f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
     for (float x : {seatX, -seatX})
         AddPart(body, "Seat", BoxMesh({0.5f, 0.6f, 0.14f}), p.interior, {x, yb + 0.05f, k.eye.z - 0.3f});
 
@@ -242,7 +240,6 @@ void BuildCar(GameObject& root, int id) {
     p.interior = PaintMaterial("Interior", Color::FromBytes(30, 30, 34));
     // Backlit dials: they glow, so they read in the night map's dark cabin as well as by day.
     p.dial = GlowMaterial("Dial", Color::FromBytes(200, 214, 226));
-    p.dialRim = GlowMaterial("DialRim", Color::FromBytes(90, 170, 255));
     p.lens = PaintMaterial("LampGlass", Color::FromBytes(215, 220, 225));
     p.tail = PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20));
     root.tag = kTagPlayer;
@@ -263,17 +260,13 @@ void BuildCar(GameObject& root, int id) {
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
     for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
     rearLights->SetActive(false);
-    // The exhaust flame: a short orange cone round a pale core at each tail pipe, flickered while
-    // it shows (content::CameraFeel).
+    // The exhaust flame: a short orange-yellow cone at each tail pipe, flickered while it shows
+    // (content::CameraFeel).
     GameObject* flame = AddNode(*body, "Flame", {0, moto ? 0.4f : wheelRadius * 0.75f, k.rearZ - 0.05f});
     const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.45f, 0.45f};
-    auto flameOuter = GlowMaterial("Flame", Color(1.0f, 0.5f, 0.1f, 0.85f));
-    auto flameCore = GlowMaterial("FlameCore", Color::FromBytes(255, 236, 170));
+    auto flameOuter = GlowMaterial("Flame", Color(1.0f, 0.62f, 0.16f, 0.9f));
     for (float x : pipeX) {
         AddPart(*flame, "Fire", WedgeMesh({0.16f, 0.16f, 0.42f}, 0, 0.14f), flameOuter, {x, 0, -0.21f})
-            ->GetComponent<engine::MeshRenderer>()
-            ->castShadow = false;
-        AddPart(*flame, "Core", WedgeMesh({0.08f, 0.08f, 0.24f}, 0, 0.07f), flameCore, {x, 0, -0.13f})
             ->GetComponent<engine::MeshRenderer>()
             ->castShadow = false;
     }
@@ -335,23 +328,6 @@ void BuildCar(GameObject& root, int id) {
     eye->AddComponent<engine::AudioListener>();
     auto* feel = eye->AddComponent<CameraFeel>();
     feel->eye = eyeCamera;
-    // Boost streaks: thin pale lines around the edge of the view, clear of the car and the road
-    // ahead, that the camera runs past while boosting.
-    auto streak = GlowMaterial("SpeedStreak", Color(1, 1, 1, 0.55f));
-    auto streakMesh = BoxMesh({0.02f, 0.02f, 2.2f});
-    const float streakSpots[][2] = {{-1.9f, 0.9f},  {1.8f, 1.0f},   {-2.3f, -0.2f}, {2.2f, -0.1f},
-                                    {-1.2f, 1.35f}, {1.1f, 1.3f},   {-2.6f, 0.5f},  {2.5f, 0.6f},
-                                    {-1.6f, -0.6f}, {1.7f, -0.55f}, {-0.5f, 1.5f},  {0.6f, 1.45f}};
-    float streakZ = 1.0f;
-    for (const auto& at : streakSpots) {
-        GameObject* line = AddPart(*eye, "SpeedStreak", streakMesh, streak, {at[0], at[1], streakZ += 1.1f});
-        line->GetComponent<engine::MeshRenderer>()->castShadow = false;
-        line->SetActive(false);
-        feel->streaks.push_back(line);
-    }
-    // The rear mirror looks back from just above and behind the tail, so it sees the road and the
-    // traffic behind rather than the car's own roof; its picture is a wide strip that leaves the
-    // horizon of the high view clear.
     GameObject* mirror = AddNode(root, "BackCamera", {0, k.topY + 0.25f, k.rearZ - 0.15f});
     mirror->transform().SetLocalEulerAngles({5, 180, 0});
     auto* mirrorCamera = mirror->AddComponent<engine::Camera>();

@@ -25,6 +25,7 @@ using engine::Vector3;
 namespace {
 
 constexpr float kGravity = 9.8f;
+constexpr float kBurstSpeed = 2.0f;  // scales the tables below: fast enough to clear the car's roof
 
 // The burst's directions and speeds, fixed so every crash looks alike and no random number is
 // drawn: (sideways, up, back along the road) in the car's frame, metres per second.
@@ -90,10 +91,12 @@ void CrashShow::Crashed(GameObject* hit) {
     Vector3 contact = transform().TransformPoint(Vector3(0, 0.7f, nose));
     if (hit) {
         MakeWreck(*hit);
+        // The burst starts at the bumpers, on the side of the car the wreck is on.
         if (GameObject* w = wreckCopy.get()) {
-            // The point between the two bodies, at bumper height.
-            const Vector3 mid = (transform().position() + w->transform().position()) * 0.5f;
-            contact = Vector3(mid.x, transform().position().y + 0.7f, mid.z);
+            const Vector3 d = w->transform().position() - transform().position();
+            const float end = Vector3::Dot(d, transform().forward()) >= 0 ? nose + 0.1f : -nose - 0.1f;
+            const float across = Mathf::Clamp(Vector3::Dot(d, transform().right()) * 0.5f, -0.8f, 0.8f);
+            contact = transform().TransformPoint(Vector3(across, 0.9f, end));
         }
     } else {
         // A wall: the sparks fly from the side that touched it.
@@ -149,12 +152,13 @@ void CrashShow::Burst(const Vector3& at) {
     auto add = [&](const char* name, const std::shared_ptr<engine::Mesh>& mesh,
                    const std::shared_ptr<engine::Material>& material, const float (&v)[3], float spin) {
         GameObject* b = AddPart(s.gameObject(), name, mesh, material, Vector3::zero());
+        b->GetComponent<engine::MeshRenderer>()->castShadow = false;
         b->transform().SetPosition(at);
-        const Vector3 velocity = turn * Vector3(v[0], v[1], -v[2]);
+        const Vector3 velocity = turn * Vector3(v[0] * kBurstSpeed, v[1] * kBurstSpeed, -v[2] * kBurstSpeed);
         b->transform().SetRotation(Quaternion::LookRotation(velocity.normalized(), Vector3::up()));
         bits.push_back({b, velocity, spin});
     };
-    auto sparkMesh = BoxMesh({0.05f, 0.05f, 0.32f});
+    auto sparkMesh = BoxMesh({0.08f, 0.08f, 0.45f});
     for (const auto& v : kSparks) add("Spark", sparkMesh, sparkMaterial, v, 0);
     auto chip = BoxMesh({0.16f, 0.05f, 0.12f});
     const auto& chipMaterial = debrisMaterial ? debrisMaterial : sparkMaterial;
@@ -164,9 +168,11 @@ void CrashShow::Burst(const Vector3& at) {
     // The flash: a pale glow at the point of impact that swells and fades in a quarter second. Its
     // own material, so fading it touches no other part.
     flashMaterial = GlowMaterial("CrashFlash", engine::Color(1, 0.97f, 0.85f, 0.85f));
-    GameObject* f = AddPart(s.gameObject(), "Flash", BoxMesh({1, 1, 1}), flashMaterial, Vector3::zero());
+    // A disc facing along the road, so the chase views see a round burst of light.
+    GameObject* f = AddPart(s.gameObject(), "CrashFlash", WheelMesh(0.5f, 0.05f, 14), flashMaterial, Vector3::zero());
+    f->GetComponent<engine::MeshRenderer>()->castShadow = false;
     f->transform().SetPosition(at);
-    f->transform().SetRotation(turn);
+    f->transform().SetRotation(turn * Quaternion::Euler(0, 90, 0));
     f->transform().localScale = Vector3(0.6f, 0.6f, 0.6f);
     flash = f;
 }
@@ -228,8 +234,8 @@ void CrashShow::LateUpdate() {
         if (k >= 1) {
             f->SetActive(false);
         } else {
-            const float size = 0.6f + 3.4f * k;
-            f->transform().localScale = Vector3(size, size * 0.7f, size);
+            const float size = 1.2f + 5.0f * k;
+            f->transform().localScale = Vector3(size, size, size);
             flashMaterial->SetColor("_DiffuseColor", engine::Color(1, 0.97f, 0.85f, 0.85f * (1 - k)));
         }
     }

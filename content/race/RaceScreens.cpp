@@ -189,12 +189,14 @@ void BuildResults(GameObject& canvas, OverView& over) {
     over.UIRoot = root;
     Page(*root, "Dim", Color(0, 0, 0, 0.5f))->raycastTarget = false;
 
-    over.imgCrashed = Image(*root, "imgCrashed", kCentre, {0, 0}, {640, 420}, kPanel);
+    // The crash page sits low, so the crash itself (the wreck, the sparks) shows above it in the two
+    // seconds the scene runs on behind the page.
+    over.imgCrashed = Image(*root, "imgCrashed", kBottom, {0, 150}, {640, 270}, kPanel);
     GameObject& crash = over.imgCrashed->gameObject();
-    Label(crash, "Title", kTop, {0, -60}, {560, 70}, "CRASHED!", 56, kDanger)->bold = true;
-    Label(crash, "Offer", kCentre, {0, 20}, {560, 50}, "Watch a video to drive on?", 28);
-    over.btnFree = Button(crash, "btnFree", kBottom, {-130, 80}, {220, 76}, "CONTINUE", kGood);
-    over.btnCancel = Button(crash, "btnCancel", kBottom, {130, 80}, {220, 76}, "NO THANKS", kButton, 24);
+    Label(crash, "Title", kTop, {0, -42}, {560, 64}, "CRASHED!", 52, kDanger)->bold = true;
+    Label(crash, "Offer", kCentre, {0, 4}, {560, 44}, "Watch a video to drive on?", 26);
+    over.btnFree = Button(crash, "btnFree", kBottom, {-130, 50}, {220, 70}, "CONTINUE", kGood);
+    over.btnCancel = Button(crash, "btnCancel", kBottom, {130, 50}, {220, 70}, "NO THANKS", kButton, 24);
     crash.SetActive(false);
 
     over.imgCarUp = Image(*root, "imgCarUp", kCentre, {0, 0}, {700, 440}, kPanel);

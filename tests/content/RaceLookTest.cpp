@@ -117,9 +117,12 @@ TEST_F(RaceLookTest, ACrashTheMomentAfterImpact) {
     ASSERT_TRUE(TrafficAhead(30, 8));
     for (int i = 0; i < 200 && !GameMgr::Instance->over; ++i) Cruise(120, 1);
     ASSERT_TRUE(GameMgr::Instance->over);
-    Frames(2);
+    Frames(6);
+    EXPECT_TRUE(engine->FindObject("CrashSpot"));
+    EXPECT_TRUE(engine->FindObject("Wreck"));
+    EXPECT_TRUE(engine->FindObject("Spark"));
     Shot("crash_after_impact");
-    Frames(20);
+    Frames(16);
     Shot("crash_later");
 }
 

@@ -101,7 +101,7 @@ void CameraFeel::FollowSpeed(float dt) {
 
 void CameraFeel::HoldAtCrash(float dt) {
     CrashShow* show = car->gameObject().GetComponent<CrashShow>();
-    engine::Transform* spot = show ? show->spot() : nullptr;
+    engine::Transform* spot = show ? &show->EnsureSpot() : nullptr;
     if (!held) {
         held = true;
         sinceCrash = 0;

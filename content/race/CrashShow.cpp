@@ -69,6 +69,11 @@ engine::Transform* CrashShow::spot() {
     return s ? &s->transform() : nullptr;
 }
 
+engine::Transform& CrashShow::EnsureSpot() {
+    if (!crashSpot.get()) MakeSpot();
+    return *spot();
+}
+
 void CrashShow::MakeSpot() {
     Clear();
     GameObject* s = GameObject::Create("CrashSpot");
@@ -192,8 +197,7 @@ void CrashShow::LateUpdate() {
         if (crashSpot.get()) Clear();  // continued: the car drives on from its own place
         return;
     }
-    if (!crashSpot.get()) MakeSpot();  // a run ended without an impact to show: hold the body only
-    engine::Transform& s = *spot();
+    engine::Transform& s = EnsureSpot();  // a run ended without an impact to show: hold the body only
     const float dt = engine::Time::deltaTime();
     since += dt;
 

@@ -40,6 +40,8 @@ public:
     // The crash spot, made at the impact (or at the first frame of a run that is over without
     // one); null while the run goes on.
     engine::Transform* spot();
+    // The crash spot, made here at the car's place when the run is over without one yet.
+    engine::Transform& EnsureSpot();
     engine::GameObject* wreck() const { return wreckCopy.get(); }
 
     // Called through GameMgr::crashShown at the impact, with the traffic car hit (may be null).

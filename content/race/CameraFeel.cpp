@@ -58,7 +58,8 @@ void CameraFeel::Start() {
                               {-1.6f, -0.6f}, {1.7f, -0.55f}, {-0.5f, 1.5f},  {0.6f, 1.45f}};
     float z = 1.0f;
     for (const auto& at : spots) {
-        engine::GameObject* line = AddPart(gameObject(), "SpeedStreak", mesh, streak, {at[0], at[1], z += 1.1f});
+        engine::GameObject* line =
+            AddPart(gameObject(), "SpeedStreak", mesh, streak, {at[0], at[1], z += 1.1f});
         line->GetComponent<engine::MeshRenderer>()->castShadow = false;
         line->SetActive(false);
         streaks.push_back(line);
@@ -123,7 +124,8 @@ void CameraFeel::HoldAtCrash(float dt) {
     const float e = Mathf::Clamp01(sinceCrash / kCrashPullTime);
     const Vector3 pull(0, kCrashRise * e * e * (3 - 2 * e), -kCrashPull * e * e * (3 - 2 * e));
     transform().SetPosition(base + turn * (jolt + pull));
-    transform().SetRotation(turn * engine::Quaternion::Euler(amp * 6 * Wobble(t, 39, 67), 0, amp * 8 * Wobble(t, 45, 31)));
+    transform().SetRotation(
+        turn * engine::Quaternion::Euler(amp * 6 * Wobble(t, 39, 67), 0, amp * 8 * Wobble(t, 45, 31)));
 }
 
 void CameraFeel::MoveStreaks(float kmh, bool show, float dt) {

@@ -31,14 +31,14 @@ namespace content {
 
 class CameraFeel : public engine::Behaviour {
 public:
-    static constexpr float kRestFov = 62;     // degrees, up to kCalmKmh
-    static constexpr float kTopFov = 76;      // degrees, the widest speed alone gives
-    static constexpr float kBoostFov = 6;     // degrees more while boosting
-    static constexpr float kCalmKmh = 40;     // below this the view does not widen
-    static constexpr float kFullKmh = 200;    // the widest view from here on
-    static constexpr float kShakeKmh = 100;   // the speed shake starts here
-    static constexpr float kMaxCloseIn = 0.9f;  // metres the chase views close in at full speed
-    static constexpr float kCrashShake = 0.22f;  // metres, the impact's first jolt
+    static constexpr float kRestFov = 62;           // degrees, up to kCalmKmh
+    static constexpr float kTopFov = 76;            // degrees, the widest speed alone gives
+    static constexpr float kBoostFov = 6;           // degrees more while boosting
+    static constexpr float kCalmKmh = 40;           // below this the view does not widen
+    static constexpr float kFullKmh = 200;          // the widest view from here on
+    static constexpr float kShakeKmh = 100;         // the speed shake starts here
+    static constexpr float kMaxCloseIn = 0.9f;      // metres the chase views close in at full speed
+    static constexpr float kCrashShake = 0.22f;     // metres, the impact's first jolt
     static constexpr float kCrashShakeTime = 0.6f;  // seconds the impact shake lasts
     static constexpr float kCrashPull = 2.0f;       // metres the held camera eases back after it
     static constexpr float kCrashRise = 0.8f;       // and up
@@ -52,8 +52,8 @@ public:
     // The speed shake's size in metres: 0 up to kShakeKmh, growing with speed; more while boosting.
     static float ShakeAmplitude(float kmh, bool boosting);
 
-    engine::Camera* eye = nullptr;     // the camera this drives (on the same object)
-    LineCarControl* car = nullptr;     // the car whose speed it reads
+    engine::Camera* eye = nullptr;             // the camera this drives (on the same object)
+    LineCarControl* car = nullptr;             // the car whose speed it reads
     std::vector<engine::GameObject*> streaks;  // children of the camera, made at its first frame
 
     bool holding() const { return held; }

@@ -29,11 +29,11 @@ constexpr float kBurstSpeed = 2.0f;  // scales the tables below: fast enough to 
 
 // The burst's directions and speeds, fixed so every crash looks alike and no random number is
 // drawn: (sideways, up, back along the road) in the car's frame, metres per second.
-constexpr float kSparks[][3] = {{-3.5f, 3.0f, 2.0f}, {3.2f, 3.6f, 1.5f}, {-1.8f, 5.0f, 3.0f}, {2.0f, 4.4f, 3.4f},
-                                {-4.6f, 1.8f, 0.8f}, {4.4f, 2.2f, 1.0f}, {-0.8f, 6.0f, 1.8f}, {0.9f, 5.4f, 2.4f},
-                                {-2.8f, 2.4f, 4.2f}, {2.6f, 2.8f, 4.6f}, {-5.2f, 3.2f, 2.2f}, {5.0f, 3.8f, 2.6f},
-                                {-1.2f, 3.4f, 5.0f}, {1.4f, 4.0f, 5.4f}};
-constexpr float kDebris[][3] = {{-2.2f, 3.2f, 1.2f}, {2.4f, 2.8f, 1.6f}, {-1.0f, 4.2f, 2.6f},
+constexpr float kSparks[][3] = {
+    {-3.5f, 3.0f, 2.0f}, {3.2f, 3.6f, 1.5f},  {-1.8f, 5.0f, 3.0f}, {2.0f, 4.4f, 3.4f},  {-4.6f, 1.8f, 0.8f},
+    {4.4f, 2.2f, 1.0f},  {-0.8f, 6.0f, 1.8f}, {0.9f, 5.4f, 2.4f},  {-2.8f, 2.4f, 4.2f}, {2.6f, 2.8f, 4.6f},
+    {-5.2f, 3.2f, 2.2f}, {5.0f, 3.8f, 2.6f},  {-1.2f, 3.4f, 5.0f}, {1.4f, 4.0f, 5.4f}};
+constexpr float kDebris[][3] = {{-2.2f, 3.2f, 1.2f}, {2.4f, 2.8f, 1.6f},  {-1.0f, 4.2f, 2.6f},
                                 {1.2f, 3.6f, 2.2f},  {-3.0f, 2.0f, 0.6f}, {3.2f, 2.4f, 0.4f}};
 
 // Half the length of `object`'s collider along its own forward axis, or `fallback`.
@@ -106,7 +106,8 @@ void CrashShow::Crashed(GameObject* hit) {
     } else {
         // A wall: the sparks fly from the side that touched it.
         const float side = transform().position().x >= 0 ? 1.0f : -1.0f;
-        contact = transform().TransformPoint(Vector3(side * HalfWidth(gameObject(), 0.9f), 0.6f, nose * 0.5f));
+        contact =
+            transform().TransformPoint(Vector3(side * HalfWidth(gameObject(), 0.9f), 0.6f, nose * 0.5f));
     }
     Burst(contact);
 }
@@ -140,7 +141,8 @@ void CrashShow::MakeWreck(GameObject& hit) {
     const float reachAlong = HalfLength(gameObject(), 2.2f) + HalfLength(hit, 2.2f);
     float move = 0;
     if (across < reachAcross) move = (along >= 0 ? 1.0f : -1.0f) * reachAlong - along;
-    wreck->transform().SetPosition(wreck->transform().position() + fwd * (move + (along >= 0 ? 0.03f : -0.03f)));
+    wreck->transform().SetPosition(wreck->transform().position() +
+                                   fwd * (move + (along >= 0 ? 0.03f : -0.03f)));
     wreckAt = at.InverseTransformPoint(wreck->transform().position());
 
     // The blow pushes a car hit from behind on a little; an oncoming one is stopped dead.
@@ -155,7 +157,7 @@ void CrashShow::Burst(const Vector3& at) {
     if (!sparkMaterial) sparkMaterial = GlowMaterial("Spark", engine::Color::FromBytes(255, 210, 110));
     const Quaternion turn = transform().rotation();
     auto add = [&](const char* name, const std::shared_ptr<engine::Mesh>& mesh,
-                   const std::shared_ptr<engine::Material>& material, const float (&v)[3], float spin) {
+                   const std::shared_ptr<engine::Material>& material, const float(&v)[3], float spin) {
         GameObject* b = AddPart(s.gameObject(), name, mesh, material, Vector3::zero());
         b->GetComponent<engine::MeshRenderer>()->castShadow = false;
         b->transform().SetPosition(at);
@@ -174,7 +176,8 @@ void CrashShow::Burst(const Vector3& at) {
     // own material, so fading it touches no other part.
     flashMaterial = GlowMaterial("CrashFlash", engine::Color(1, 0.97f, 0.85f, 0.85f));
     // A disc facing along the road, so the chase views see a round burst of light.
-    GameObject* f = AddPart(s.gameObject(), "CrashFlash", WheelMesh(0.5f, 0.05f, 14), flashMaterial, Vector3::zero());
+    GameObject* f =
+        AddPart(s.gameObject(), "CrashFlash", WheelMesh(0.5f, 0.05f, 14), flashMaterial, Vector3::zero());
     f->GetComponent<engine::MeshRenderer>()->castShadow = false;
     f->transform().SetPosition(at);
     f->transform().SetRotation(turn * Quaternion::Euler(0, 90, 0));

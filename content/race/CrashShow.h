@@ -30,9 +30,9 @@ namespace content {
 
 class CrashShow : public engine::Behaviour {
 public:
-    static constexpr float kRecoil = 0.35f;      // metres the body bounces back off the impact
-    static constexpr float kSparkLife = 0.7f;    // seconds a spark flies
-    static constexpr float kFlashTime = 0.35f;   // seconds the flash lasts
+    static constexpr float kRecoil = 0.35f;     // metres the body bounces back off the impact
+    static constexpr float kSparkLife = 0.7f;   // seconds a spark flies
+    static constexpr float kFlashTime = 0.35f;  // seconds the flash lasts
 
     LineCarControl* car = nullptr;  // the car on the same object
     std::shared_ptr<engine::Material> sparkMaterial, debrisMaterial;
@@ -67,11 +67,11 @@ private:
     engine::Weak<engine::GameObject> flash;
     std::shared_ptr<engine::Material> flashMaterial;
     std::vector<Bit> bits;
-    engine::Vector3 bodyAt;        // the body's place at the impact, in the spot's frame
-    engine::Quaternion bodyTurn;   // and its turn
-    engine::Vector3 wreckAt;       // the wreck's place after the separation, in the spot's frame
-    float wreckPush = 0;           // metres per second the blow gives the wreck along the road
-    float since = 0;               // seconds of game time since the impact
+    engine::Vector3 bodyAt;       // the body's place at the impact, in the spot's frame
+    engine::Quaternion bodyTurn;  // and its turn
+    engine::Vector3 wreckAt;      // the wreck's place after the separation, in the spot's frame
+    float wreckPush = 0;          // metres per second the blow gives the wreck along the road
+    float since = 0;              // seconds of game time since the impact
 };
 
 }  // namespace content

@@ -41,7 +41,7 @@ namespace {
 constexpr float kSpawnAhead = 100;  // the spawner row rides this far ahead of the car
 constexpr float kHideBehind = -30;  // the hide trigger rides this far behind
 constexpr int kStartLane = 2;       // the car starts in lane Three
-constexpr float kPostSpacing = 10;  // metres between the barrier posts
+constexpr float kPostSpacing = 6;   // metres between the barrier posts
 
 // A trigger volume standing on the road at `at`, its box raised by half its height: objects placed
 // at the volume's own position (a spawner's cars) then stand on the road too.
@@ -147,7 +147,7 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
         wall->tag = kTagWall;
         wall->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.0f, len};
     }
-    // Posts along the barriers every 10 m, with a reflector facing the road: the flicker of them
+    // Posts along the barriers every 6 m, with a reflector facing the road: the flicker of them
     // going by is much of what makes speed show, by day and, the reflectors glowing, by night.
     const int posts = static_cast<int>(len / kPostSpacing);
     auto postRow = RowMesh({0.22f, 1.35f, 0.22f}, kPostSpacing, posts);

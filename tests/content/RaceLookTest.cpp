@@ -77,7 +77,8 @@ protected:
     static LineCarControl& Car() { return *GameMgr::Instance->lineCarControl; }
     Picture Shot(const char* name) {
         Picture p{window->width(), window->height(), window->ReadPixels()};
-        if (const char* dir = std::getenv("CARDRIVE_SHOTS")) window->SavePng(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("CARDRIVE_SHOTS"))
+            window->SavePng(std::string(dir) + "/" + name + ".png");
         return p;
     }
     // A traffic car from the pool, placed `ahead` units in front of the player in its lane.
@@ -134,14 +135,41 @@ TEST_F(RaceLookTest, MirrorInTheChaseAndHighViews) {
     }
 }
 
-TEST_F(RaceLookTest, ResultsPanelWithTheMirrorOn) {
+// The mean brightness of the mirror's picture (its strip at the top centre, inside the frame).
+float MirrorBrightness(const Picture& p) {
+    const int w = 336, h = 96, x0 = (p.width - w) / 2, y0 = 10;
+    long sum = 0, n = 0;
+    for (int y = y0 + 6; y < y0 + h - 6; y += 2)
+        for (int x = x0 + 6; x < x0 + w - 6; x += 2) {
+            const Rgb c = p.At(x, y);
+            sum += c.r + c.g + c.b;
+            ++n;
+        }
+    return static_cast<float>(sum) / static_cast<float>(3 * n);
+}
+
+TEST_F(RaceLookTest, TheMirrorSitsUnderThePausePageAndTheResults) {
     Race(0, 0, true, Map::Type::One);
     Cruise(100, 50);
+    const float racing = MirrorBrightness(Shot("mirror_racing"));
+    ASSERT_GT(racing, 60) << "the mirror shows a picture";
+
+    ASSERT_TRUE(engine::UiDriver::Click("btnPause"));
+    Frames(2);
+    ASSERT_TRUE(engine::UiDriver::IsActive("imgPause"));
+    EXPECT_LT(MirrorBrightness(Shot("pause_mirror")), racing * 0.7f)
+        << "dimmed with the view behind the page";
+    ASSERT_TRUE(engine::UiDriver::Click("btnResume"));
+    Frames(2);
+    EXPECT_GT(MirrorBrightness(Picture{window->width(), window->height(), window->ReadPixels()}),
+              racing * 0.8f);
+
     OverView::Instance->UpdateOverInfo(125, 350, 300, 2.46f, 25, 17.5f);
     OverView::Instance->Show2();
     Frames(2);
-    Shot("results_mirror");
     ASSERT_TRUE(engine::UiDriver::IsActive("imgOver"));
+    EXPECT_LT(MirrorBrightness(Shot("results_mirror")), racing * 0.7f)
+        << "dimmed with the view behind the page";
 }
 
 TEST_F(RaceLookTest, DriversSeatByDayAndNight) {

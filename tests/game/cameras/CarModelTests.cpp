@@ -191,8 +191,8 @@ TEST_F(CarModelTest, TheDriversSeatSeesTheLaneAheadOverItsDials) {
         // The lane ahead from the horizon down to 8 degrees below it (the road from about 9 m on):
         // just under the horizon nothing of the car is in the way; lower, only the bonnet and the
         // dashboard's edge may be, never the dials, the wheel or a pillar.
-        const std::vector<std::string> cockpit = {"Dial", "Binnacle", "Rim", "Spoke", "Bar", "PillarA",
-                                                  "SpeedPointer", "GearPointer"};
+        const std::vector<std::string> cockpit = {"Dial", "Binnacle", "Rim",          "Spoke",
+                                                  "Bar",  "PillarA",  "SpeedPointer", "GearPointer"};
         for (float yaw : {-8.0f, 0.0f, 8.0f})
             for (float pitch : {-2.0f, -5.0f, -8.0f}) {
                 SCOPED_TRACE("yaw " + std::to_string(yaw) + " pitch " + std::to_string(pitch));
@@ -208,7 +208,8 @@ TEST_F(CarModelTest, TheDriversSeatSeesTheLaneAheadOverItsDials) {
         // The dials sit lower than that line.
         for (const Transform* needle : {control->speedPointer, control->gearPointer}) {
             const Vector3 local = mount.InverseTransformPoint(needle->position());
-            EXPECT_LT(std::atan2(local.y, local.z) * engine::Mathf::Rad2Deg, -10.0f) << needle->gameObject().name;
+            EXPECT_LT(std::atan2(local.y, local.z) * engine::Mathf::Rad2Deg, -10.0f)
+                << needle->gameObject().name;
         }
         engine::Destroy(car);
         engine->Frame(0);
@@ -235,11 +236,11 @@ TEST_F(CarModelTest, TheRearMirrorSeesTheRoadBehindNotTheCar) {
         const auto tris = WorldTriangles(*car);
         for (float u : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
             for (float v : {-1.0f, 0.0f, 1.0f}) {
-                const Vector3 dir =
-                    mirror.TransformDirection(Vector3(std::tan(halfH) * u, std::tan(halfV) * v, 1).normalized());
+                const Vector3 dir = mirror.TransformDirection(
+                    Vector3(std::tan(halfH) * u, std::tan(halfV) * v, 1).normalized());
                 const Transform* blocker = FirstHit(tris, mirror.position(), dir, camera->nearClipPlane, 60);
-                EXPECT_EQ(blocker, nullptr) << "u " << u << " v " << v << " meets "
-                                            << (blocker ? blocker->gameObject().name : "");
+                EXPECT_EQ(blocker, nullptr)
+                    << "u " << u << " v " << v << " meets " << (blocker ? blocker->gameObject().name : "");
             }
         engine::Destroy(car);
         engine->Frame(0);

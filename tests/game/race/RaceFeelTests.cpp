@@ -27,11 +27,12 @@ TEST(CameraFeelTest, FieldOfViewFollowsSpeedRisesNeverFallsAndIsCapped) {
         bool boost;
         float fov;
     } cases[] = {
-        {0, false, 62},     {28, false, 62},  {40, false, 62},   {120, false, 69},  {200, false, 76},
-        {300, false, 76},   {0, true, 68},    {120, true, 75},   {300, true, 82},
+        {0, false, 62},   {28, false, 62}, {40, false, 62}, {120, false, 69}, {200, false, 76},
+        {300, false, 76}, {0, true, 68},   {120, true, 75}, {300, true, 82},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(CameraFeel::FieldOfView(c.kmh, c.boost), c.fov, 1e-4) << c.kmh << (c.boost ? " boost" : "");
+        EXPECT_NEAR(CameraFeel::FieldOfView(c.kmh, c.boost), c.fov, 1e-4)
+            << c.kmh << (c.boost ? " boost" : "");
 
     float last = 0;
     for (float kmh = 0; kmh <= 320; kmh += 5) {
@@ -153,8 +154,10 @@ TEST_F(RaceFeelTest, AtACrashTheCameraAndTheBodyStayWhereTheCarHit) {
         EXPECT_LT((Eye().position() - eyeAtCrash).magnitude(),
                   CameraFeel::kCrashPull + CameraFeel::kCrashRise + CameraFeel::kCrashShake + 0.05f)
             << "step " << i;
-        EXPECT_LT(Eye().position().z - eyeAtCrash.z, CameraFeel::kCrashShake) << "never on along the road, step " << i;
-        EXPECT_LT(std::fabs(Car().Body->position().z - bodyAtCrash.z), CrashShow::kRecoil + 0.05f) << "step " << i;
+        EXPECT_LT(Eye().position().z - eyeAtCrash.z, CameraFeel::kCrashShake)
+            << "never on along the road, step " << i;
+        EXPECT_LT(std::fabs(Car().Body->position().z - bodyAtCrash.z), CrashShow::kRecoil + 0.05f)
+            << "step " << i;
     }
     // Underneath, the car itself drives on and its body's own slide goes on as the rules have it.
     EXPECT_GT(Car().transform().position().z - carAtCrash, 3.0f);

@@ -73,7 +73,7 @@ static_assert(std::size(kShapes) == GameData::kCarCount, "one shape per car id")
 
 // The materials every car shares apart from its paint.
 struct Palette {
-    std::shared_ptr<engine::Material> paint, glass, tyre, trim, interior, dial, lamp, lens, tail;
+    std::shared_ptr<engine::Material> paint, glass, sideGlass, tyre, trim, interior, dial, lamp, lens, tail;
 };
 
 // A thin bar between two points (pillars, arms, posts): a box stretched along a, b and turned to
@@ -137,7 +137,7 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
             {0, roofY - 0.03f, (zrf + zrb) * 0.5f});
     for (float x : {-side, side}) {
         AddPart(body, "SideGlass", WedgeMesh({0.03f, ch - 0.06f, cl - 0.04f}, s.rakeFront, s.rakeBack),
-                p.glass, {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
+                p.sideGlass, {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
         AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.025f, p.paint);
         AddBar(body, "PillarC", {x, yb, zb}, {x, roofY - 0.03f, zrb}, 0.1f, p.paint);
         AddPart(body, "Mirror", BoxMesh({0.16f, 0.1f, 0.08f}), p.paint, {x * 1.2f, yb + 0.08f, zf - 0.12f});
@@ -235,6 +235,8 @@ void BuildCar(GameObject& root, int id) {
     Palette p;
     p.paint = PaintMaterial(("CarOK" + std::to_string(id) + "Paint").c_str(), kFactoryPaint[id]);
     p.glass = PaintMaterial("Glass", Color::FromBytes(22, 30, 42));
+    // Tinted, not blacked out: from the driver's seat the road beside the car shows through.
+    p.sideGlass = PaintMaterial("SideGlass", Color(0.09f, 0.12f, 0.17f, 0.55f));
     p.tyre = PaintMaterial("Tyre", Color::FromBytes(24, 24, 24));
     p.trim = PaintMaterial("Trim", Color::FromBytes(46, 46, 52));
     p.interior = PaintMaterial("Interior", Color::FromBytes(30, 30, 34));

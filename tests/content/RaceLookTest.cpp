@@ -12,6 +12,7 @@
 #include "app/GameProcess.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RenderSettings.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -131,7 +132,13 @@ TEST_F(RaceLookTest, MirrorInTheChaseAndHighViews) {
     for (int view : {0, 2}) {
         Race(0, view, true);
         Cruise(100, 150);
-        Shot(view == 0 ? "mirror_view0" : "mirror_view2");
+        const Picture p = Shot(view == 0 ? "mirror_view0" : "mirror_view2");
+        // The horizon runs below the mirror's strip: just under its frame, across its width, sky.
+        const Rgb sky = testsupport::Bytes(engine::RenderSettings::Current().skyColor);
+        int skyPixels = 0, n = 0;
+        for (int x = p.width / 2 - 160; x < p.width / 2 + 160; x += 4, ++n)
+            skyPixels += testsupport::Near(p.At(x, 122), sky, 40) ? 1 : 0;
+        EXPECT_GT(skyPixels, n * 8 / 10) << "view " << view;
     }
 }
 

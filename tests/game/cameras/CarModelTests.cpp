@@ -205,12 +205,20 @@ TEST_F(CarModelTest, TheDriversSeatSeesTheLaneAheadOverItsDials) {
                 else
                     EXPECT_EQ(std::count(cockpit.begin(), cockpit.end(), name), 0) << name;
             }
-        // The dials sit lower than that line.
+        // The dials sit lower than that line, and are backlit so they read in the night map's cabin.
         for (const Transform* needle : {control->speedPointer, control->gearPointer}) {
             const Vector3 local = mount.InverseTransformPoint(needle->position());
             EXPECT_LT(std::atan2(local.y, local.z) * engine::Mathf::Rad2Deg, -10.0f)
                 << needle->gameObject().name;
         }
+        int dials = 0;
+        for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->gameObject().name == "Dial") {
+                ++dials;
+                ASSERT_NE(r->material(), nullptr);
+                EXPECT_EQ(r->material()->shader, "Emissive");
+            }
+        EXPECT_EQ(dials, 2);
         engine::Destroy(car);
         engine->Frame(0);
     }

@@ -120,12 +120,21 @@ void CameraFeel::HoldAtCrash(float dt) {
     const Vector3 jolt(amp * Wobble(t, 61, 47), amp * Wobble(t, 53, 71), amp * 0.5f * Wobble(t, 43, 59));
     const Vector3 base = spot ? spot->TransformPoint(heldPosition) : heldPosition;
     const engine::Quaternion turn = spot ? spot->rotation() * heldRotation : heldRotation;
-    // Then it eases back and up a little, so both cars and the burst stay in the picture.
+    // Then it eases back along the road and up, and tips down to look at the car, so both cars and
+    // the burst stand above the crash page in the lower half of the screen.
     const float e = Mathf::Clamp01(sinceCrash / kCrashPullTime);
-    const Vector3 pull(0, kCrashRise * e * e * (3 - 2 * e), -kCrashPull * e * e * (3 - 2 * e));
-    transform().SetPosition(base + turn * (jolt + pull));
+    const float ease = e * e * (3 - 2 * e);
+    const engine::Quaternion road = spot ? spot->rotation() : engine::Quaternion::identity();
+    const Vector3 at = base + road * Vector3(0, kCrashRise * ease, -kCrashPull * ease);
+    const Vector3 aim = (spot ? spot->position() : car->transform().position()) + Vector3(0, 0.8f, 0);
+    engine::Quaternion look = turn;
+    if ((aim - at).sqrMagnitude() > 1.0f)
+        look = engine::Quaternion::LookRotation((aim - at).normalized(), Vector3::up()) *
+               engine::Quaternion::Euler(kCrashLookAbove, 0, 0);
+    transform().SetPosition(at + turn * jolt);
     transform().SetRotation(
-        turn * engine::Quaternion::Euler(amp * 6 * Wobble(t, 39, 67), 0, amp * 8 * Wobble(t, 45, 31)));
+        engine::Quaternion::Slerp(turn, look, ease) *
+        engine::Quaternion::Euler(amp * 6 * Wobble(t, 39, 67), 0, amp * 8 * Wobble(t, 45, 31)));
 }
 
 void CameraFeel::MoveStreaks(float kmh, bool show, float dt) {

@@ -11,8 +11,9 @@
 // - above 100 km/h a light shake, stronger while boosting (`ShakeAmplitude`);
 // - while boosting, speed streaks fly past the edges of the view;
 // - once the run is over by a crash the camera stays where it was at the impact, with a short
-//   shake that dies away, easing back and up a little, until the run is continued; then it rides
-//   the carrier again.
+//   shake that dies away, easing back and up a little and tipping down onto the car, so the car
+//   and what it hit stand above the crash page, until the run is continued; then it rides the
+//   carrier again.
 // Game time drives all of it, so the picture stands still while the game is paused or frozen.
 
 #include <vector>
@@ -40,9 +41,10 @@ public:
     static constexpr float kMaxCloseIn = 0.9f;      // metres the chase views close in at full speed
     static constexpr float kCrashShake = 0.22f;     // metres, the impact's first jolt
     static constexpr float kCrashShakeTime = 0.6f;  // seconds the impact shake lasts
-    static constexpr float kCrashPull = 2.0f;       // metres the held camera eases back after it
-    static constexpr float kCrashRise = 0.8f;       // and up
-    static constexpr float kCrashPullTime = 0.5f;   // over this many seconds
+    static constexpr float kCrashPull = 2.5f;       // metres the held camera eases back after it
+    static constexpr float kCrashRise = 1.4f;       // and up
+    static constexpr float kCrashPullTime = 0.6f;   // over this many seconds
+    static constexpr float kCrashLookAbove = 7;     // degrees the car ends above the picture's middle
 
     // The field of view the camera settles at: kRestFov up to kCalmKmh, rising evenly to kTopFov at
     // kFullKmh and capped there; kBoostFov more while boosting. Never narrower at a higher speed.

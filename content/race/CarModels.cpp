@@ -1,7 +1,9 @@
 #include "content/race/CarModels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -96,8 +99,31 @@ std::shared_ptr<engine::Template> SparkTemplate() {
     static std::weak_ptr<engine::Template> cached;
     if (auto t = cached.lock()) return t;
     auto t = std::make_shared<engine::Template>("Spark", [](GameObject& root) {
-        auto spark = GlowMaterial("Spark", Color::FromBytes(255, 220, 120));
-        AddPart(root, "Flash", BoxMesh({0.25f, 0.5f, 1.2f}), spark, {0, 0, 0});
+        // A spray of sparks where the sides rub: thin hot streaks fanning back, up and out from the
+        // contact point, left behind by the car's speed. Symmetric, so one template serves both
+        // sides; one mesh, so it costs one draw.
+        auto spark = GlowMaterial("Spark", Color::FromBytes(255, 222, 130));
+        auto spray = std::make_shared<engine::Mesh>("SparkSpray");
+        auto tri = [&spray](const Vector3& a, const Vector3& b, const Vector3& c) {
+            for (const Vector3& v : {a, b, c}) {
+                spray->indices.push_back(static_cast<std::uint32_t>(spray->vertices.size()));
+                spray->vertices.push_back(v);
+                spray->normals.push_back(Vector3::up());
+                spray->uv.push_back({0, 0});
+            }
+        };
+        // (yaw, pitch up, length) of each streak: two crossed slivers, wide at the contact point, where
+        // they meet in a hot knot, and running out to a point behind it.
+        constexpr float kStreaks[][3] = {{0, 8, 1.1f},    {14, 22, 0.8f}, {-14, 18, 0.9f}, {26, 6, 0.6f},
+                                         {-26, 10, 0.7f}, {8, 36, 0.55f}, {-8, 30, 0.6f}};
+        for (const auto& st : kStreaks) {
+            const engine::Quaternion turn = engine::Quaternion::Euler(-st[1], 180 + st[0], 0);
+            for (const Vector3& across : {Vector3{0.022f, 0, 0}, Vector3{0, 0.022f, 0}})
+                tri(turn * (Vector3{0, 0, 0.04f} - across), turn * (Vector3{0, 0, 0.04f} + across),
+                    turn * Vector3{0, 0, 0.04f + st[2]});
+        }
+        AddPart(root, "Flash", spray, spark, {0, 0, 0})->GetComponent<engine::MeshRenderer>()->castShadow =
+            false;
     });
     cached = t;
     return t;
@@ -164,8 +190,17 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
             {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.11f, 0.06f}), p.interior,
             {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
-    for (const Vector3& d : k.dials)
-        AddPart(body, "Dial", BoxMesh({0.085f, 0.085f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+    // Round gauges in a bright bezel, their faces backlit.
+    auto face = DiscMesh(0.043f, 10), bezel = DiscMesh(0.051f, 10);
+    auto chrome = PaintMaterial("Bezel", Color::FromBytes(165, 170, 180));
+    for (const Vector3& d : k.dials) {
+        // Between the needle and the binnacle's face, a few millimetres apart.
+        AddPart(body, "Dial", face, p.dial, d + Vector3{0, 0, 0.0025f});
+        AddPart(body, "Bezel", bezel, chrome, d + Vector3{0, 0, 0.0045f});
+    }
+    // The cabin floor, so looking down past the dashboard shows trim, not the paint of the body.
+    AddPart(body, "Floor", PlaneMesh(w * 0.86f, dashBack - zb), p.interior,
+            {0, yb + 0.02f, (dashBack + zb) * 0.5f});
     for (float x : {seatX, -seatX})
         AddPart(body, "Seat", BoxMesh({0.5f, 0.6f, 0.14f}), p.interior, {x, yb + 0.05f, k.eye.z - 0.3f});
 
@@ -217,7 +252,7 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     k.dials[0] = {-0.07f, 1.24f, 0.47f};
     k.dials[1] = {0.07f, 1.24f, 0.47f};
     for (const Vector3& d : k.dials)
-        AddPart(body, "Dial", BoxMesh({0.1f, 0.1f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+        AddPart(body, "Dial", DiscMesh(0.05f, 10), p.dial, d + Vector3{0, 0, 0.004f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.14f, 0.05f}), p.interior, {0, 1.24f, 0.5f});
     k.frontZ = 0.78f;
     k.lampY = 1.0f;
@@ -262,15 +297,19 @@ void BuildCar(GameObject& root, int id) {
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
     for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
     rearLights->SetActive(false);
-    // The exhaust flame: a short orange-yellow cone at each tail pipe, flickered while it shows
-    // (content::CameraFeel).
-    GameObject* flame = AddNode(*body, "Flame", {0, moto ? 0.4f : wheelRadius * 0.75f, k.rearZ - 0.05f});
-    const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.45f, 0.45f};
-    auto flameOuter = GlowMaterial("Flame", Color(1.0f, 0.62f, 0.16f, 0.9f));
+    // The exhaust flame at each tail pipe: a white-hot core inside an orange cone that fades at its
+    // edge; flickered while it shows (content::CameraFeel).
+    // It starts clear of the rear bumper, so the chase views see the whole of it.
+    GameObject* flame = AddNode(
+        *body, "Flame", {0, moto ? 0.4f : wheelRadius * 0.9f, std::min(k.rearZ, -s.length * 0.5f) - 0.1f});
+    const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.42f, 0.42f};
+    auto core = GlowMaterial("FlameCore", Color(1.0f, 0.94f, 0.7f, 1));
+    auto outer = GlowMaterial("Flame", Color(1.0f, 0.55f, 0.12f, 0.6f));
+    auto coreMesh = ConeMesh(0.075f, 0.5f, 6, false), outerMesh = ConeMesh(0.14f, 0.95f, 8, false);
     for (float x : pipeX) {
-        AddPart(*flame, "Fire", WedgeMesh({0.16f, 0.16f, 0.42f}, 0, 0.14f), flameOuter, {x, 0, -0.21f})
-            ->GetComponent<engine::MeshRenderer>()
-            ->castShadow = false;
+        for (GameObject* fire : {AddPart(*flame, "Fire", coreMesh, core, {x, 0, 0}),
+                                 AddPart(*flame, "Fire", outerMesh, outer, {x, 0, 0})})
+            fire->GetComponent<engine::MeshRenderer>()->castShadow = false;
     }
     flame->SetActive(false);
 
@@ -307,9 +346,8 @@ void BuildCar(GameObject& root, int id) {
 
     // The showroom light the race switches off, and the blob shadow.
     AddPart(root, "Light", BoxMesh({0.1f, 0.1f, 0.1f}), lamp, {0, 2.6f, 0});
-    GameObject* shadow =
-        AddPart(root, "Shadow", BoxMesh({(moto ? 0.8f : s.width) + 0.3f, 0.01f, s.length + 0.3f}),
-                PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.01f, 0});
+    GameObject* shadow = AddPart(root, "Shadow", PlaneMesh((moto ? 0.8f : s.width) + 0.3f, s.length + 0.3f),
+                                 PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.015f, 0});
 
     // Camera mounts: views 0 and 1 behind, view 3 in the driver's seat; the carrier holds the camera.
     GameObject* lean = moto ? AddNode(root, "CameraTransform", {0, 0, 0}) : nullptr;

@@ -88,6 +88,17 @@ void CrashShow::MakeSpot() {
         bodyAt = Vector3::zero();
         bodyTurn = Quaternion::identity();
     }
+    if (car && car->Body && car->backCamera) {
+        engine::Transform& mirror = car->backCamera->transform();
+        if (!mirrorHeld) {  // a second impact in the same crash keeps the place it first had
+            mirrorLocal = mirror.localPosition;
+            mirrorLocalTurn = mirror.localRotation;
+        }
+        mirrorAt = car->Body->InverseTransformPoint(mirror.position());
+        mirrorTurn = car->Body->rotation().inverse() * mirror.rotation();
+        mirrorHeld = true;
+    }
+    if (car && car->flame) car->flame->SetActive(false);
 }
 
 void CrashShow::Crashed(GameObject* hit) {
@@ -185,6 +196,16 @@ void CrashShow::Burst(const Vector3& at) {
     flash = f;
 }
 
+void CrashShow::GiveBack() {
+    if (mirrorHeld && car && car->backCamera) {
+        car->backCamera->transform().localPosition = mirrorLocal;
+        car->backCamera->transform().localRotation = mirrorLocalTurn;
+    }
+    mirrorHeld = false;
+    // The flame shows again if the boost is still on when the run goes on.
+    if (car && car->flame) car->flame->SetActive(car->useFull);
+}
+
 void CrashShow::Clear() {
     if (GameObject* s = crashSpot.get()) engine::Destroy(s);
     crashSpot = nullptr;
@@ -197,7 +218,10 @@ void CrashShow::LateUpdate() {
     const GameMgr* gm = GameMgr::Instance;
     const bool over = gm && gm->over && gm->lineCarControl.get() == car;
     if (!over) {
-        if (crashSpot.get()) Clear();  // continued: the car drives on from its own place
+        if (crashSpot.get()) {  // continued: the car drives on from its own place
+            GiveBack();
+            Clear();
+        }
         return;
     }
     engine::Transform& s = EnsureSpot();  // a run ended without an impact to show: hold the body only
@@ -209,6 +233,10 @@ void CrashShow::LateUpdate() {
         const float back = kRecoil * std::sin(std::min(since / 0.3f, 1.0f) * Mathf::PI * 0.5f);
         car->Body->SetPosition(s.TransformPoint(bodyAt + Vector3(0, 0, -back)));
         car->Body->SetRotation(s.rotation() * bodyTurn);
+        if (mirrorHeld && car->backCamera) {
+            car->backCamera->transform().SetPosition(car->Body->TransformPoint(mirrorAt));
+            car->backCamera->transform().SetRotation(car->Body->rotation() * mirrorTurn);
+        }
     }
     // The wreck rolls on with the blow and stops.
     if (GameObject* w = wreckCopy.get()) {

@@ -6,7 +6,9 @@
 // - the traffic car that was hit stays as a wreck copy (meshes only, no collider, no behaviour),
 //   moved along the road so the two bodies touch rather than sink into each other, then pushed a
 //   little way on by the blow;
-// - a burst of sparks and debris from the point of impact and a short white flash.
+// - a burst of sparks and debris from the point of impact and a short white flash;
+// - the boost flame goes out, and the rear mirror stays with the body, looking back from where the
+//   car hit (not from wherever the rules carry the car on to).
 // Everything it makes hangs from one root object, the crash spot, so a shift of the world carries
 // it along; the spot and all in it go when the run is continued or the scene ends.
 // It draws no random numbers, so the race's determinism is untouched.
@@ -60,18 +62,24 @@ private:
     void MakeSpot();
     void MakeWreck(engine::GameObject& hit);
     void Burst(const engine::Vector3& at);
-    void Clear();
+    void Clear();     // the crash spot and all in it go
+    void GiveBack();  // the mirror to its place on the car, the flame to the boost's state
 
     engine::Weak<engine::GameObject> crashSpot;
     engine::Weak<engine::GameObject> wreckCopy;
     engine::Weak<engine::GameObject> flash;
     std::shared_ptr<engine::Material> flashMaterial;
     std::vector<Bit> bits;
-    engine::Vector3 bodyAt;       // the body's place at the impact, in the spot's frame
-    engine::Quaternion bodyTurn;  // and its turn
-    engine::Vector3 wreckAt;      // the wreck's place after the separation, in the spot's frame
-    float wreckPush = 0;          // metres per second the blow gives the wreck along the road
-    float since = 0;              // seconds of game time since the impact
+    engine::Vector3 bodyAt;         // the body's place at the impact, in the spot's frame
+    engine::Quaternion bodyTurn;    // and its turn
+    engine::Vector3 mirrorAt;       // the mirror camera's place at the impact, in the body's frame
+    engine::Quaternion mirrorTurn;  // and its turn
+    engine::Vector3 mirrorLocal;    // its own place on the car, given back when the run goes on
+    engine::Quaternion mirrorLocalTurn;
+    bool mirrorHeld = false;
+    engine::Vector3 wreckAt;  // the wreck's place after the separation, in the spot's frame
+    float wreckPush = 0;      // metres per second the blow gives the wreck along the road
+    float since = 0;          // seconds of game time since the impact
 };
 
 }  // namespace content

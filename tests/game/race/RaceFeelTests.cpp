@@ -149,6 +149,9 @@ TEST_F(RaceFeelTest, AtACrashTheCameraAndTheBodyStayWhereTheCarHit) {
     const Vector3 eyeAtCrash = Eye().position();
     const Vector3 bodyAtCrash = Car().Body->position();
     const float carAtCrash = Car().transform().position().z;
+    // The mirror looks back from the body, not from where the rules carry the car on to.
+    engine::Transform& mirror = Car().backCamera->transform();
+    const Vector3 mirrorOnBody = Car().Body->InverseTransformPoint(mirror.position());
     for (int i = 0; i < 50; ++i) {  // a second, the scene still running behind the crash page
         Steps(1);
         EXPECT_LT((Eye().position() - eyeAtCrash).magnitude(),
@@ -157,6 +160,8 @@ TEST_F(RaceFeelTest, AtACrashTheCameraAndTheBodyStayWhereTheCarHit) {
         EXPECT_LT(Eye().position().z - eyeAtCrash.z, CameraFeel::kCrashShake)
             << "never on along the road, step " << i;
         EXPECT_LT(std::fabs(Car().Body->position().z - bodyAtCrash.z), CrashShow::kRecoil + 0.05f)
+            << "step " << i;
+        EXPECT_LT((Car().Body->InverseTransformPoint(mirror.position()) - mirrorOnBody).magnitude(), 1e-3f)
             << "step " << i;
     }
     // Underneath, the car itself drives on and its body's own slide goes on as the rules have it.
@@ -171,15 +176,25 @@ TEST_F(RaceFeelTest, AtACrashTheCameraAndTheBodyStayWhereTheCarHit) {
 TEST_F(RaceFeelTest, AContinuedRunRidesTheCarAgainAndTheCrashPictureGoes) {
     Race(Map::Type::One);
     Cruise(120, 10);
+    const Vector3 mirrorLocal = Car().backCamera->transform().localPosition;
+    // Boosting into the crash: the flame goes out at the impact and comes back with the run.
+    Car().Fuel = 30;
+    GameMgr::Instance->CarFull(true);
+    ASSERT_TRUE(Car().flame->activeSelf());
     ASSERT_NE(CrashIntoTraffic(), nullptr);
     Steps(20);
     ASSERT_NE(engine->FindObject("CrashSpot"), nullptr);
+    EXPECT_FALSE(Car().flame->activeSelf());
+    EXPECT_GT((Car().backCamera->transform().localPosition - mirrorLocal).magnitude(), 1.0f)
+        << "held at the crash while the car's own place runs on";
 
     GameMgr::Instance->CotinueGame();
     Steps(2);
     EXPECT_EQ(engine->FindObject("CrashSpot"), nullptr);
     EXPECT_EQ(Car().gameObject().GetComponent<CrashShow>()->spot(), nullptr);
     EXPECT_EQ(Car().Body->localPosition, Vector3::zero());
+    EXPECT_EQ(Car().backCamera->transform().localPosition, mirrorLocal);
+    EXPECT_EQ(Car().flame->activeSelf(), Car().useFull);
     // Back on the carrier: a few metres behind the car again, not left at the crash.
     const Vector3 local = Car().transform().InverseTransformPoint(Eye().position());
     EXPECT_LT(local.z, 0);

@@ -269,7 +269,7 @@ void CrashShow::LateUpdate() {
         if (k >= 1) {
             f->SetActive(false);
         } else {
-            const float size = 1.2f + 5.0f * k;
+            const float size = 1.0f + 2.2f * k;
             f->transform().localScale = Vector3(size, size, size);
             flashMaterial->SetColor("_DiffuseColor", engine::Color(1, 0.97f, 0.85f, 0.85f * (1 - k)));
         }

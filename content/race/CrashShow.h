@@ -34,7 +34,7 @@ class CrashShow : public engine::Behaviour {
 public:
     static constexpr float kRecoil = 0.35f;     // metres the body bounces back off the impact
     static constexpr float kSparkLife = 0.7f;   // seconds a spark flies
-    static constexpr float kFlashTime = 0.35f;  // seconds the flash lasts
+    static constexpr float kFlashTime = 0.25f;  // seconds the flash lasts
 
     LineCarControl* car = nullptr;  // the car on the same object
     std::shared_ptr<engine::Material> sparkMaterial, debrisMaterial;

@@ -1,5 +1,6 @@
 #include "content/race/RaceScreens.h"
 
+#include "content/race/PageDim.h"
 #include "content/ui/Widgets.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIGameStart.h"
@@ -187,7 +188,10 @@ void BuildPause(GameObject& canvas, PauseView& pause) {
 void BuildResults(GameObject& canvas, OverView& over) {
     GameObject* root = Group(canvas, "Over");
     over.UIRoot = root;
-    Page(*root, "Dim", Color(0, 0, 0, 0.5f))->raycastTarget = false;
+    engine::Image* shade = Page(*root, "Dim", Color(0, 0, 0, PageDim::kShade));
+    shade->raycastTarget = false;
+    auto* dim = shade->gameObject().AddComponent<PageDim>();
+    dim->dim = shade;
 
     // The crash page sits low, so the crash itself (the wreck, the sparks) shows above it in the two
     // seconds the scene runs on behind the page.
@@ -198,6 +202,7 @@ void BuildResults(GameObject& canvas, OverView& over) {
     over.btnFree = Button(crash, "btnFree", kBottom, {-130, 50}, {220, 70}, "CONTINUE", kGood);
     over.btnCancel = Button(crash, "btnCancel", kBottom, {130, 50}, {220, 70}, "NO THANKS", kButton, 24);
     crash.SetActive(false);
+    dim->crashPage = &crash;
 
     over.imgCarUp = Image(*root, "imgCarUp", kCentre, {0, 0}, {700, 440}, kPanel);
     GameObject& offer = over.imgCarUp->gameObject();

@@ -9,8 +9,11 @@
 
 #include "content/race/CameraFeel.h"
 #include "content/race/CrashShow.h"
+#include "content/race/PageDim.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
+#include "game/ui/OverView.h"
 #include "game/world/CarAI.h"
 #include "game/world/PoolW.h"
 #include "tests/game/race/ContentRaceFixture.h"
@@ -214,6 +217,24 @@ TEST_F(RaceFeelTest, ARunEndedWithoutAnImpactStillHoldsTheCamera) {
     EXPECT_LT(Eye().position().z - eye.z, CameraFeel::kCrashShake);
     EXPECT_GT(Car().transform().position().z - carZ, 3.0f);
     EXPECT_EQ(Car().gameObject().GetComponent<CrashShow>()->wreck(), nullptr);
+}
+
+TEST_F(RaceFeelTest, TheCrashPageShadesTheImpactLightlyAndAfterAMoment) {
+    Race(Map::Type::One);
+    Cruise(120, 10);
+    engine::Transform* dimObject = OverView::Instance->UIRoot->transform().Find("Dim");
+    ASSERT_NE(dimObject, nullptr);
+    const auto* dim = dimObject->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(CrashIntoTraffic(), nullptr);
+    ASSERT_TRUE(OverView::Instance->imgCrashed->gameObject().activeSelf());
+    EXPECT_LT(dim->color.a, content::PageDim::kCrashShade * 0.5f) << "the impact first, unshaded";
+    Steps(25);
+    EXPECT_NEAR(dim->color.a, content::PageDim::kCrashShade, 1e-4f);
+    EXPECT_LT(content::PageDim::kCrashShade, content::PageDim::kShade);
+    // The pages after it (the offers, the results) have the full shade.
+    OverView::Instance->OnBtnCancelClick();
+    Steps(1);
+    EXPECT_NEAR(dim->color.a, content::PageDim::kShade, 1e-4f);
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ void BuildCar(GameObject& root, int id) {
     const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.42f, 0.42f};
     auto core = GlowMaterial("FlameCore", Color(1.0f, 0.94f, 0.7f, 1));
     auto outer = GlowMaterial("Flame", Color(1.0f, 0.55f, 0.12f, 0.6f));
-    auto coreMesh = ConeMesh(0.075f, 0.5f, 6, false), outerMesh = ConeMesh(0.14f, 0.95f, 8, false);
+    auto coreMesh = ConeMesh(0.08f, 0.36f, 6, false), outerMesh = ConeMesh(0.15f, 0.66f, 8, false);
     for (float x : pipeX) {
         for (GameObject* fire : {AddPart(*flame, "Fire", coreMesh, core, {x, 0, 0}),
                                  AddPart(*flame, "Fire", outerMesh, outer, {x, 0, 0})})

@@ -100,17 +100,32 @@ protected:
     engine::Engine* engine = nullptr;
 };
 
+// Pixels in the lower middle of the picture, behind the car, that are the flame's warm glow: bright,
+// yellow to orange, unlike the road, the lane lines, the shadow and the red paint.
+int FlamePixels(const Picture& p) {
+    int n = 0;
+    for (int y = p.height * 7 / 10; y < p.height; ++y)
+        for (int x = p.width / 2 - 200; x < p.width / 2 + 200; ++x) {
+            const Rgb c = p.At(x, y);
+            n += c.r > 200 && c.g > 100 && c.r - c.b > 70 ? 1 : 0;
+        }
+    return n;
+}
+
 TEST_F(RaceLookTest, ChaseViewAtSpeedAndBoosting) {
     Race(0, 0, false);
     Cruise(60, 100);
     Shot("speed60_view0");
     Cruise(150, 100);
-    Shot("speed150_view0");
+    const int calm = FlamePixels(Shot("speed150_view0"));
     Car().Fuel = 3;
     GameMgr::Instance->useFull = true;
     GameMgr::Instance->CarFull(true);
     for (int i = 0; i < 40; ++i) engine->Frame(kFrame);
-    Shot("boost_view0");
+    const int boosting = FlamePixels(Shot("boost_view0"));
+    // The flame shows at the pipes, in plain sight of the chase view.
+    EXPECT_LT(calm, 50);
+    EXPECT_GT(boosting, 400);
 }
 
 TEST_F(RaceLookTest, ACrashTheMomentAfterImpact) {
@@ -183,7 +198,15 @@ TEST_F(RaceLookTest, DriversSeatByDayAndNight) {
     for (int map : {0, 2}) {
         Race(map, 3, true);
         Cruise(90, 100);
-        Shot(map == 0 ? "cockpit_day" : "cockpit_night");
+        const Picture p = Shot(map == 0 ? "cockpit_day" : "cockpit_night");
+        // The gauges, low in the middle of the view, glow even in the night map's dark cabin.
+        int lit = 0;
+        for (int y = p.height * 2 / 3; y < p.height * 9 / 10; ++y)
+            for (int x = p.width / 2 - 160; x < p.width / 2 + 160; ++x) {
+                const Rgb c = p.At(x, y);
+                lit += c.r + c.g + c.b > 540 ? 1 : 0;
+            }
+        EXPECT_GT(lit, 6000) << "map " << map;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "content/Shapes.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/MeshRenderer.h"
@@ -93,6 +94,51 @@ void FlatNormals(engine::Mesh& mesh) {
         for (std::uint32_t k : {a, b, c}) mesh.normals[k] = n;
     }
     ++mesh.version;
+}
+
+std::shared_ptr<engine::Mesh> ConeMesh(float radius, float length, int sides, bool capped) {
+    auto mesh = std::make_shared<engine::Mesh>("Cone");
+    const Vector3 tip{0, 0, -length}, base{0, 0, 0};
+    auto ring = [&](int i) {
+        const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);
+        return Vector3{std::cos(a) * radius, std::sin(a) * radius, 0};
+    };
+    // One triangle, wound like the boxes' faces: the cross product of its edges points out, so the
+    // renderer's see-through pass keeps the near side of a translucent cone.
+    auto face = [&](const Vector3& a, Vector3 b, Vector3 c, const Vector3& out) {
+        if (Vector3::Dot(Vector3::Cross(b - a, c - a), out) < 0) std::swap(b, c);
+        const Vector3 n = out.normalized();
+        for (const Vector3& v : {a, b, c}) {
+            mesh->indices.push_back(static_cast<std::uint32_t>(mesh->vertices.size()));
+            mesh->vertices.push_back(v);
+            mesh->normals.push_back(n);
+            mesh->uv.push_back({0, 0});
+        }
+    };
+    for (int i = 0; i < sides; ++i) {
+        const Vector3 a = ring(i), b = ring(i + 1);
+        const Vector3 side = Vector3::Cross(b - a, tip - a);
+        face(a, b, tip, Vector3::Dot(side, a + b) >= 0 ? side : side * -1.0f);
+        if (capped) face(base, a, b, {0, 0, 1});
+    }
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> PlaneMesh(float width, float length) {
+    auto mesh = std::make_shared<engine::Mesh>("Plane");
+    const float x = width * 0.5f, z = length * 0.5f;
+    // Wound like the boxes' faces: the cross product of the edges points out of the face, up.
+    mesh->vertices = {{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}};
+    mesh->normals.assign(4, Vector3::up());
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> DiscMesh(float radius, int sides) {
+    auto mesh = ConeMesh(radius, 0, sides, false);
+    for (Vector3& n : mesh->normals) n = {0, 0, -1};
+    return mesh;
 }
 
 std::shared_ptr<engine::Mesh> RingMesh(float radius, float thickness, int sides) {

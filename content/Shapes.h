@@ -18,6 +18,16 @@ std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width, int sides = 1
 // A wedge: a box whose top face is pulled in by `frontInset` at the front (+z) and `backInset` at
 // the back (a cabin, a nose); the sloped faces get their own normals.
 std::shared_ptr<engine::Mesh> WedgeMesh(const engine::Vector3& size, float frontInset, float backInset);
+// A cone along the local z axis: its round base of `radius` at z = 0, its point `length` behind
+// (at z = -length); `sides` around. A flame, a jet. Uncapped, the base is left open: a cone only
+// ever seen from its point's side costs half the triangles.
+std::shared_ptr<engine::Mesh> ConeMesh(float radius, float length, int sides = 8, bool capped = true);
+// A flat rectangle of `width` (x) by `length` (z) in the local xz plane, facing up: a shadow, a
+// floor. Two triangles where a thin box would take twelve.
+std::shared_ptr<engine::Mesh> PlaneMesh(float width, float length);
+// A flat round face of `radius` in the local xy plane, facing -z (toward a viewer looking along +z):
+// a dial, a lamp's glow. One triangle a side.
+std::shared_ptr<engine::Mesh> DiscMesh(float radius, int sides = 10);
 // A flat ring facing along the local z axis (a steering wheel, a dial bezel): `radius` outside,
 // `thickness` of rim both across and in depth, `sides` around.
 std::shared_ptr<engine::Mesh> RingMesh(float radius, float thickness, int sides = 10);

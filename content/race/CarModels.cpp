@@ -1,17 +1,23 @@
 #include "content/race/CarModels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Shapes.h"
+#include "content/race/CameraFeel.h"
+#include "content/race/CrashShow.h"
 #include "content/race/Layers.h"
 #include "content/race/Volume.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -70,7 +76,7 @@ static_assert(std::size(kShapes) == GameData::kCarCount, "one shape per car id")
 
 // The materials every car shares apart from its paint.
 struct Palette {
-    std::shared_ptr<engine::Material> paint, glass, tyre, trim, interior, dial, lamp, lens, tail;
+    std::shared_ptr<engine::Material> paint, glass, sideGlass, tyre, trim, interior, dial, lamp, lens, tail;
 };
 
 // A thin bar between two points (pillars, arms, posts): a box stretched along a, b and turned to
@@ -93,8 +99,31 @@ std::shared_ptr<engine::Template> SparkTemplate() {
     static std::weak_ptr<engine::Template> cached;
     if (auto t = cached.lock()) return t;
     auto t = std::make_shared<engine::Template>("Spark", [](GameObject& root) {
-        auto spark = GlowMaterial("Spark", Color::FromBytes(255, 220, 120));
-        AddPart(root, "Flash", BoxMesh({0.25f, 0.5f, 1.2f}), spark, {0, 0, 0});
+        // A spray of sparks where the sides rub: thin hot streaks fanning back, up and out from the
+        // contact point, left behind by the car's speed. Symmetric, so one template serves both
+        // sides; one mesh, so it costs one draw.
+        auto spark = GlowMaterial("Spark", Color::FromBytes(255, 222, 130));
+        auto spray = std::make_shared<engine::Mesh>("SparkSpray");
+        auto tri = [&spray](const Vector3& a, const Vector3& b, const Vector3& c) {
+            for (const Vector3& v : {a, b, c}) {
+                spray->indices.push_back(static_cast<std::uint32_t>(spray->vertices.size()));
+                spray->vertices.push_back(v);
+                spray->normals.push_back(Vector3::up());
+                spray->uv.push_back({0, 0});
+            }
+        };
+        // (yaw, pitch up, length) of each streak: two crossed slivers, wide at the contact point, where
+        // they meet in a hot knot, and running out to a point behind it.
+        constexpr float kStreaks[][3] = {{0, 8, 1.1f},    {14, 22, 0.8f}, {-14, 18, 0.9f}, {26, 6, 0.6f},
+                                         {-26, 10, 0.7f}, {8, 36, 0.55f}, {-8, 30, 0.6f}};
+        for (const auto& st : kStreaks) {
+            const engine::Quaternion turn = engine::Quaternion::Euler(-st[1], 180 + st[0], 0);
+            for (const Vector3& across : {Vector3{0.022f, 0, 0}, Vector3{0, 0.022f, 0}})
+                tri(turn * (Vector3{0, 0, 0.04f} - across), turn * (Vector3{0, 0, 0.04f} + across),
+                    turn * Vector3{0, 0, 0.04f + st[2]});
+        }
+        AddPart(root, "Flash", spray, spark, {0, 0, 0})->GetComponent<engine::MeshRenderer>()->castShadow =
+            false;
     });
     cached = t;
     return t;
@@ -134,8 +163,8 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
             {0, roofY - 0.03f, (zrf + zrb) * 0.5f});
     for (float x : {-side, side}) {
         AddPart(body, "SideGlass", WedgeMesh({0.03f, ch - 0.06f, cl - 0.04f}, s.rakeFront, s.rakeBack),
-                p.glass, {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
-        AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.07f, p.paint);
+                p.sideGlass, {x, yb + (ch - 0.06f) * 0.5f, s.cabinZ});
+        AddBar(body, "PillarA", {x, yb, zf}, {x, roofY - 0.03f, zrf}, 0.025f, p.paint);
         AddBar(body, "PillarC", {x, yb, zb}, {x, roofY - 0.03f, zrb}, 0.1f, p.paint);
         AddPart(body, "Mirror", BoxMesh({0.16f, 0.1f, 0.08f}), p.paint, {x * 1.2f, yb + 0.08f, zf - 0.12f});
     }
@@ -151,16 +180,27 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
     Cockpit k;
     const float seatX = -w * 0.2f;
     k.eye = {seatX, yb + ch * 0.55f, zrf - 0.35f};
-    k.wheel = k.eye + Vector3{0, -0.26f, 0.45f};
-    k.dials[0] = k.eye + Vector3{-0.075f, -0.08f, 0.62f};
-    k.dials[1] = k.eye + Vector3{0.075f, -0.08f, 0.62f};
-    const float dashTop = k.eye.y - 0.14f, dashBack = k.eye.z + 0.55f;
+    // The road ahead shows from the horizon down to about 14 degrees below the eye; the dials sit
+    // in the dashboard under that, seen through the top of the wheel.
+    k.wheel = k.eye + Vector3{0, -0.28f, 0.52f};
+    k.dials[0] = k.eye + Vector3{-0.07f, -0.19f, 0.5f};
+    k.dials[1] = k.eye + Vector3{0.07f, -0.19f, 0.5f};
+    const float dashTop = k.eye.y - 0.165f, dashBack = k.eye.z + 0.55f;
     AddPart(body, "Dashboard", BoxMesh({w * 0.84f, dashTop - yb + 0.2f, zf - dashBack}), p.interior,
             {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
-    AddPart(body, "Binnacle", BoxMesh({0.34f, 0.13f, 0.06f}), p.interior,
+    AddPart(body, "Binnacle", BoxMesh({0.3f, 0.11f, 0.06f}), p.interior,
             {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
-    for (const Vector3& d : k.dials)
-        AddPart(body, "Dial", BoxMesh({0.11f, 0.11f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+    // Round gauges in a bright bezel, their faces backlit.
+    auto face = DiscMesh(0.043f, 10), bezel = DiscMesh(0.051f, 10);
+    auto chrome = PaintMaterial("Bezel", Color::FromBytes(165, 170, 180));
+    for (const Vector3& d : k.dials) {
+        // Between the needle and the binnacle's face, a few millimetres apart.
+        AddPart(body, "Dial", face, p.dial, d + Vector3{0, 0, 0.0025f});
+        AddPart(body, "Bezel", bezel, chrome, d + Vector3{0, 0, 0.0045f});
+    }
+    // The cabin floor, so looking down past the dashboard shows trim, not the paint of the body.
+    AddPart(body, "Floor", PlaneMesh(w * 0.86f, dashBack - zb), p.interior,
+            {0, yb + 0.02f, (dashBack + zb) * 0.5f});
     for (float x : {seatX, -seatX})
         AddPart(body, "Seat", BoxMesh({0.5f, 0.6f, 0.14f}), p.interior, {x, yb + 0.05f, k.eye.z - 0.3f});
 
@@ -212,7 +252,7 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     k.dials[0] = {-0.07f, 1.24f, 0.47f};
     k.dials[1] = {0.07f, 1.24f, 0.47f};
     for (const Vector3& d : k.dials)
-        AddPart(body, "Dial", BoxMesh({0.1f, 0.1f, 0.01f}), p.dial, d + Vector3{0, 0, 0.005f});
+        AddPart(body, "Dial", DiscMesh(0.05f, 10), p.dial, d + Vector3{0, 0, 0.004f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.14f, 0.05f}), p.interior, {0, 1.24f, 0.5f});
     k.frontZ = 0.78f;
     k.lampY = 1.0f;
@@ -230,10 +270,13 @@ void BuildCar(GameObject& root, int id) {
     Palette p;
     p.paint = PaintMaterial(("CarOK" + std::to_string(id) + "Paint").c_str(), kFactoryPaint[id]);
     p.glass = PaintMaterial("Glass", Color::FromBytes(22, 30, 42));
+    // Tinted, not blacked out: from the driver's seat the road beside the car shows through.
+    p.sideGlass = PaintMaterial("SideGlass", Color(0.09f, 0.12f, 0.17f, 0.55f));
     p.tyre = PaintMaterial("Tyre", Color::FromBytes(24, 24, 24));
     p.trim = PaintMaterial("Trim", Color::FromBytes(46, 46, 52));
     p.interior = PaintMaterial("Interior", Color::FromBytes(30, 30, 34));
-    p.dial = PaintMaterial("Dial", Color::FromBytes(225, 228, 232));
+    // Backlit dials: they glow, so they read in the night map's dark cabin as well as by day.
+    p.dial = GlowMaterial("Dial", Color::FromBytes(200, 214, 226));
     p.lens = PaintMaterial("LampGlass", Color::FromBytes(215, 220, 225));
     p.tail = PaintMaterial("TailLampGlass", Color::FromBytes(110, 16, 20));
     root.tag = kTagPlayer;
@@ -254,9 +297,20 @@ void BuildCar(GameObject& root, int id) {
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
     for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
     rearLights->SetActive(false);
-    GameObject* flame = AddPart(*body, "Flame", WedgeMesh({0.18f, 0.18f, 0.7f}, 0, 0.08f),
-                                GlowMaterial("Flame", Color::FromBytes(255, 140, 30)),
-                                {moto ? 0.2f : 0.45f, moto ? 0.4f : wheelRadius * 0.8f, k.rearZ - 0.35f});
+    // The exhaust flame at each tail pipe: a white-hot core inside an orange cone that fades at its
+    // edge; flickered while it shows (content::CameraFeel).
+    // It starts clear of the rear bumper, so the chase views see the whole of it.
+    GameObject* flame = AddNode(
+        *body, "Flame", {0, moto ? 0.4f : wheelRadius * 0.9f, std::min(k.rearZ, -s.length * 0.5f) - 0.1f});
+    const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.42f, 0.42f};
+    auto core = GlowMaterial("FlameCore", Color(1.0f, 0.94f, 0.7f, 1));
+    auto outer = GlowMaterial("Flame", Color(1.0f, 0.55f, 0.12f, 0.6f));
+    auto coreMesh = ConeMesh(0.08f, 0.36f, 6, false), outerMesh = ConeMesh(0.15f, 0.66f, 8, false);
+    for (float x : pipeX) {
+        for (GameObject* fire : {AddPart(*flame, "Fire", coreMesh, core, {x, 0, 0}),
+                                 AddPart(*flame, "Fire", outerMesh, outer, {x, 0, 0})})
+            fire->GetComponent<engine::MeshRenderer>()->castShadow = false;
+    }
     flame->SetActive(false);
 
     // The wheels, flush with the body sides, and the instruments the driver's-seat view sees.
@@ -292,9 +346,8 @@ void BuildCar(GameObject& root, int id) {
 
     // The showroom light the race switches off, and the blob shadow.
     AddPart(root, "Light", BoxMesh({0.1f, 0.1f, 0.1f}), lamp, {0, 2.6f, 0});
-    GameObject* shadow =
-        AddPart(root, "Shadow", BoxMesh({(moto ? 0.8f : s.width) + 0.3f, 0.01f, s.length + 0.3f}),
-                PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.01f, 0});
+    GameObject* shadow = AddPart(root, "Shadow", PlaneMesh((moto ? 0.8f : s.width) + 0.3f, s.length + 0.3f),
+                                 PaintMaterial("Shadow", Color(0, 0, 0, 0.45f)), {0, 0.015f, 0});
 
     // Camera mounts: views 0 and 1 behind, view 3 in the driver's seat; the carrier holds the camera.
     GameObject* lean = moto ? AddNode(root, "CameraTransform", {0, 0, 0}) : nullptr;
@@ -310,14 +363,20 @@ void BuildCar(GameObject& root, int id) {
     GameObject* carrier = AddNode(root, "CameraContiner", holder1->transform().localPosition);
     carrier->transform().localRotation = holder1->transform().localRotation;
     GameObject* eye = AddNode(*carrier, "MainCamera", {0, 0, 0});
-    eye->AddComponent<engine::Camera>()->fieldOfView = 62;
+    auto* eyeCamera = eye->AddComponent<engine::Camera>();
+    eyeCamera->fieldOfView = CameraFeel::kRestFov;
     eye->AddComponent<engine::AudioListener>();
-    GameObject* mirror = AddNode(root, "BackCamera", {0, 1.45f, 0.3f});
-    mirror->transform().SetLocalEulerAngles({4, 180, 0});
+    auto* feel = eye->AddComponent<CameraFeel>();
+    feel->eye = eyeCamera;
+    GameObject* mirror = AddNode(root, "BackCamera", {0, k.topY + 0.25f, k.rearZ - 0.15f});
+    mirror->transform().SetLocalEulerAngles({5, 180, 0});
     auto* mirrorCamera = mirror->AddComponent<engine::Camera>();
     mirrorCamera->targetTexture = std::make_shared<engine::RenderTexture>();
+    mirrorCamera->targetTexture->width = 336;
+    mirrorCamera->targetTexture->height = 96;
     mirrorCamera->depth = -1;
-    mirrorCamera->fieldOfView = 45;
+    mirrorCamera->nearClipPlane = 0.2f;
+    mirrorCamera->fieldOfView = 34;
     mirror->SetActive(false);
 
     // The body collider and rigid body; the race makes the body solid and non-kinematic.
@@ -370,6 +429,10 @@ void BuildCar(GameObject& root, int id) {
     car->bodyRotationSpeed = moto ? 6.0f : 4.0f;
     car->pitch = 0.08f + 0.01f * static_cast<float>(id);
     car->camerZ = 0.6f;
+    feel->car = car;
+    auto* crash = root.AddComponent<CrashShow>();
+    crash->car = car;
+    crash->debrisMaterial = p.paint;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "content/race/RaceScene.h"
 #include "content/Hash.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "content/Shapes.h"
@@ -10,6 +12,8 @@
 #include "content/race/RaceScreens.h"
 #include "content/race/Volume.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mesh.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -37,6 +41,7 @@ namespace {
 constexpr float kSpawnAhead = 100;  // the spawner row rides this far ahead of the car
 constexpr float kHideBehind = -30;  // the hide trigger rides this far behind
 constexpr int kStartLane = 2;       // the car starts in lane Three
+constexpr float kPostSpacing = 6;   // metres between the barrier posts
 
 // A trigger volume standing on the road at `at`, its box raised by half its height: objects placed
 // at the volume's own position (a spawner's cars) then stand on the road too.
@@ -95,6 +100,22 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
     }
 }
 
+// One mesh of `count` boxes of `size`, `spacing` apart along z and centred on the origin: a row of
+// posts that costs one draw call.
+std::shared_ptr<engine::Mesh> RowMesh(const Vector3& size, float spacing, int count) {
+    auto row = std::make_shared<engine::Mesh>("Row");
+    const auto box = BoxMesh(size);
+    for (int i = 0; i < count; ++i) {
+        const float z = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
+        const auto base = static_cast<std::uint32_t>(row->vertices.size());
+        for (const Vector3& v : box->vertices) row->vertices.push_back({v.x, v.y, v.z + z});
+        row->normals.insert(row->normals.end(), box->normals.begin(), box->normals.end());
+        row->uv.insert(row->uv.end(), box->uv.begin(), box->uv.end());
+        for (std::uint32_t k : box->indices) row->indices.push_back(base + k);
+    }
+    return row;
+}
+
 GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int index) {
     const float len = layout.segmentLength;
     std::string name = "Road" + std::to_string(index);
@@ -125,6 +146,21 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
                                    barrier, {side * (layout.wallX + 0.3f), 0.5f, 0});
         wall->tag = kTagWall;
         wall->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.0f, len};
+    }
+    // Posts along the barriers every 6 m, with a reflector facing the road: the flicker of them
+    // going by is much of what makes speed show, by day and, the reflectors glowing, by night.
+    const int posts = static_cast<int>(len / kPostSpacing);
+    auto postRow = RowMesh({0.22f, 1.35f, 0.22f}, kPostSpacing, posts);
+    auto reflectorRow = RowMesh({0.04f, 0.14f, 0.18f}, kPostSpacing, posts);
+    auto post = PaintMaterial("BarrierPost", Color::FromBytes(40, 42, 48));
+    auto reflector = GlowMaterial("Reflector", Color::FromBytes(255, 176, 40));
+    for (float side : {-1.0f, 1.0f}) {
+        AddPart(*segment, "Posts", postRow, post, {side * (layout.wallX + 0.3f), 0.675f, 0})
+            ->GetComponent<engine::MeshRenderer>()
+            ->castShadow = false;
+        AddPart(*segment, "Reflectors", reflectorRow, reflector, {side * (layout.wallX + 0.17f), 1.18f, 0})
+            ->GetComponent<engine::MeshRenderer>()
+            ->castShadow = false;
     }
     Volume(*segment, "NextRoad", {0, 0, 0}, {width, 2.0f, 1.0f})->AddComponent<TriggerNextRoad>();
     AddScenery(*segment, layout, mapId, index);
@@ -257,7 +293,8 @@ void BuildRaceScene(int mapId) {
     // The race controller, at the start of lane Three; view 2's mount is the scene's own.
     GameObject* mount = GameObject::Create("CameraFollow3");
     mount->transform().localPosition = {startX, 7.0f, -8.05f};
-    mount->transform().SetLocalEulerAngles({24, 0, 0});
+    // Pitched so the horizon runs below the rear mirror's strip at the top of the picture.
+    mount->transform().SetLocalEulerAngles({19, 0, 0});
     GameObject* play = GameObject::Create("GamePlay");
     play->transform().localPosition = {startX, 0, 0};
     auto* gamePlay = play->AddComponent<GamePlay>();

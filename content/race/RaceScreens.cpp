@@ -1,5 +1,6 @@
 #include "content/race/RaceScreens.h"
 
+#include "content/race/PageDim.h"
 #include "content/ui/Widgets.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIGameStart.h"
@@ -187,15 +188,21 @@ void BuildPause(GameObject& canvas, PauseView& pause) {
 void BuildResults(GameObject& canvas, OverView& over) {
     GameObject* root = Group(canvas, "Over");
     over.UIRoot = root;
-    Page(*root, "Dim", Color(0, 0, 0, 0.5f))->raycastTarget = false;
+    engine::Image* shade = Page(*root, "Dim", Color(0, 0, 0, PageDim::kShade));
+    shade->raycastTarget = false;
+    auto* dim = shade->gameObject().AddComponent<PageDim>();
+    dim->dim = shade;
 
-    over.imgCrashed = Image(*root, "imgCrashed", kCentre, {0, 0}, {640, 420}, kPanel);
+    // The crash page sits low, so the crash itself (the wreck, the sparks) shows above it in the two
+    // seconds the scene runs on behind the page.
+    over.imgCrashed = Image(*root, "imgCrashed", kBottom, {0, 150}, {640, 270}, kPanel);
     GameObject& crash = over.imgCrashed->gameObject();
-    Label(crash, "Title", kTop, {0, -60}, {560, 70}, "CRASHED!", 56, kDanger)->bold = true;
-    Label(crash, "Offer", kCentre, {0, 20}, {560, 50}, "Watch a video to drive on?", 28);
-    over.btnFree = Button(crash, "btnFree", kBottom, {-130, 80}, {220, 76}, "CONTINUE", kGood);
-    over.btnCancel = Button(crash, "btnCancel", kBottom, {130, 80}, {220, 76}, "NO THANKS", kButton, 24);
+    Label(crash, "Title", kTop, {0, -42}, {560, 64}, "CRASHED!", 52, kDanger)->bold = true;
+    Label(crash, "Offer", kCentre, {0, 4}, {560, 44}, "Watch a video to drive on?", 26);
+    over.btnFree = Button(crash, "btnFree", kBottom, {-130, 50}, {220, 70}, "CONTINUE", kGood);
+    over.btnCancel = Button(crash, "btnCancel", kBottom, {130, 50}, {220, 70}, "NO THANKS", kButton, 24);
     crash.SetActive(false);
+    dim->crashPage = &crash;
 
     over.imgCarUp = Image(*root, "imgCarUp", kCentre, {0, 0}, {700, 440}, kPanel);
     GameObject& offer = over.imgCarUp->gameObject();

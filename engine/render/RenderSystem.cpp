@@ -416,10 +416,14 @@ void RenderSystem::OnRender() {
         const float ih = static_cast<float>(insets[i].second->height) * scale;
         const float x0 = (static_cast<float>(w) - iw) * 0.5f, y0 = 10 * scale,
                     border = std::max(2.0f, 3 * scale);
-        const Color frame(0.08f, 0.08f, 0.09f, 1);
-        list.AddQuad({x0 - border, y0 - border, 0, 0, frame}, {x0 + iw + border, y0 - border, 0, 0, frame},
-                     {x0 + iw + border, y0 + ih + border, 0, 0, frame},
-                     {x0 - border, y0 + ih + border, 0, 0, frame});
+        // A pale rim round a dark bezel: the frame reads on a bright sky and in the night alike.
+        auto rect = [&list](float l, float t, float r, float b, const Color& c) {
+            list.AddQuad({l, t, 0, 0, c}, {r, t, 0, 0, c}, {r, b, 0, 0, c}, {l, b, 0, 0, c});
+        };
+        const float rim = std::max(1.0f, 1.5f * scale);
+        rect(x0 - border - rim, y0 - border - rim, x0 + iw + border + rim, y0 + ih + border + rim,
+             Color(0.72f, 0.74f, 0.78f, 1));
+        rect(x0 - border, y0 - border, x0 + iw + border, y0 + ih + border, Color(0.08f, 0.08f, 0.09f, 1));
         // Texture rows start at the bottom; u runs right to left for the mirror image.
         const Color white = Color::white();
         list.AddQuad({x0, y0, 1, 1, white}, {x0 + iw, y0, 0, 1, white}, {x0 + iw, y0 + ih, 0, 0, white},

@@ -279,6 +279,7 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
                                                highSpeedAll);
     }
 
+    if (crashShown) crashShown(obj);
     if (obj && PoolW::Instance) PoolW::Instance->HideAICar(obj);
     GameManager::GameOver([] {
         if (OverView::Instance) OverView::Instance->ShowPanel();

@@ -7,6 +7,7 @@
 // volume, the camera mounts) are weak. They read as null once the scene that holds them is gone, so
 // nothing outside a race has to clear them and no reader can reach a freed object.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     engine::Weak<SpawnParent> spawnParent;             // the row of traffic spawners
     engine::Vector3 spawnParentTemp;                   // where the spawner row is put
     engine::Weak<engine::GameObject> triggerScoreCar;  // the near-miss volume
+    // The crash picture's listener (the race scene's car sets it): told at a crash, with the traffic
+    // car that was hit (or null) while that car still stands where it was hit, before it goes back
+    // to the pool. Presentation only; it changes nothing of the run.
+    std::function<void(engine::GameObject* hit)> crashShown;
 
     float currentSpeed = 0;  // displayed speed, km/h
     int score = 0;

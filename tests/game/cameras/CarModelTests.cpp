@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,6 +173,82 @@ TEST_F(CarModelTest, TheDriversSeatSeesTheWheelTheNeedlesAndTheRoadAhead) {
                 const Transform* blocker = FirstHit(tris, eye, dir, camera->nearClipPlane, 50);
                 EXPECT_EQ(blocker, nullptr) << "yaw " << yaw << " pitch " << pitch << " meets "
                                             << (blocker ? blocker->gameObject().name : "");
+            }
+        engine::Destroy(car);
+        engine->Frame(0);
+    }
+}
+
+TEST_F(CarModelTest, TheDriversSeatSeesTheLaneAheadOverItsDials) {
+    for (int id = 0; id < 11; ++id) {
+        SCOPED_TRACE(id);
+        GameObject* car = Make(*content::CarModelTemplate(id));
+        auto* control = car->GetComponent<LineCarControl>();
+        const auto* camera =
+            car->transform().Find("CameraContiner/MainCamera")->gameObject().GetComponent<engine::Camera>();
+        const Transform& mount = *control->cameraFollow3;
+        const auto tris = WorldTriangles(*car);
+        // The lane ahead from the horizon down to 8 degrees below it (the road from about 9 m on):
+        // just under the horizon nothing of the car is in the way; lower, only the bonnet and the
+        // dashboard's edge may be, never the dials, the wheel or a pillar.
+        const std::vector<std::string> cockpit = {"Dial", "Binnacle", "Rim",          "Spoke",
+                                                  "Bar",  "PillarA",  "SpeedPointer", "GearPointer"};
+        for (float yaw : {-8.0f, 0.0f, 8.0f})
+            for (float pitch : {-2.0f, -5.0f, -8.0f}) {
+                SCOPED_TRACE("yaw " + std::to_string(yaw) + " pitch " + std::to_string(pitch));
+                const Vector3 dir =
+                    mount.rotation() * engine::Quaternion::Euler(-pitch, yaw, 0) * Vector3::forward();
+                const Transform* blocker = FirstHit(tris, mount.position(), dir, camera->nearClipPlane, 50);
+                const std::string name = blocker ? blocker->gameObject().name : "";
+                if (pitch > -3)
+                    EXPECT_EQ(blocker, nullptr) << name;
+                else
+                    EXPECT_EQ(std::count(cockpit.begin(), cockpit.end(), name), 0) << name;
+            }
+        // The dials sit lower than that line, and are backlit so they read in the night map's cabin.
+        for (const Transform* needle : {control->speedPointer, control->gearPointer}) {
+            const Vector3 local = mount.InverseTransformPoint(needle->position());
+            EXPECT_LT(std::atan2(local.y, local.z) * engine::Mathf::Rad2Deg, -10.0f)
+                << needle->gameObject().name;
+        }
+        int dials = 0;
+        for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->gameObject().name == "Dial") {
+                ++dials;
+                ASSERT_NE(r->material(), nullptr);
+                EXPECT_EQ(r->material()->shader, "Emissive");
+            }
+        EXPECT_EQ(dials, 2);
+        engine::Destroy(car);
+        engine->Frame(0);
+    }
+}
+
+TEST_F(CarModelTest, TheRearMirrorSeesTheRoadBehindNotTheCar) {
+    for (int id = 0; id < 11; ++id) {
+        SCOPED_TRACE(id);
+        GameObject* car = Make(*content::CarModelTemplate(id));
+        auto* control = car->GetComponent<LineCarControl>();
+        ASSERT_NE(control->backCamera, nullptr);
+        const Transform& mirror = control->backCamera->transform();
+        const auto* camera = control->backCamera->GetComponent<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->targetTexture, nullptr);
+        const float halfV = camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad;
+        const float aspect = static_cast<float>(camera->targetTexture->width) /
+                             static_cast<float>(camera->targetTexture->height);
+        const float halfH = std::atan(std::tan(halfV) * aspect);
+        // It looks back along the road...
+        EXPECT_LT(Vector3::Dot(mirror.forward(), car->transform().forward()), -0.95f);
+        // ...and across its whole picture, corners included, meets nothing of the car.
+        const auto tris = WorldTriangles(*car);
+        for (float u : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+            for (float v : {-1.0f, 0.0f, 1.0f}) {
+                const Vector3 dir = mirror.TransformDirection(
+                    Vector3(std::tan(halfH) * u, std::tan(halfV) * v, 1).normalized());
+                const Transform* blocker = FirstHit(tris, mirror.position(), dir, camera->nearClipPlane, 60);
+                EXPECT_EQ(blocker, nullptr)
+                    << "u " << u << " v " << v << " meets " << (blocker ? blocker->gameObject().name : "");
             }
         engine::Destroy(car);
         engine->Frame(0);

@@ -7,11 +7,13 @@
 
 #include "content/Shapes.h"
 #include "content/race/Layers.h"
+#include "content/race/NightLamps.h"
 #include "content/race/Volume.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Light.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -224,6 +226,37 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     return k;
 }
 
+// The lamps that light the road. The high beam rides on the head lights the horn toggles; the low
+// beams, the glowing glass and the tail lights' glow come on by themselves on a map that drives with
+// its lights on. The player's lamps outrank every other lamp, so they never drop out of the picture.
+void AddCarLamps(GameObject& root, GameObject& body, GameObject& headLights, const Cockpit& k,
+                 const std::vector<float>& lampX, const std::shared_ptr<engine::Material>& lamp) {
+    GameObject* high = AddNode(headLights, "HighBeam", {0, 0, 0.1f});
+    high->transform().SetLocalEulerAngles({2.5f, 0, 0});
+    auto* highBeam = high->AddComponent<engine::Light>();
+    highBeam->color = Color::FromBytes(225, 235, 255);
+    highBeam->intensity = 2.6f;
+    highBeam->range = 75;
+    highBeam->spotAngle = 36;
+    highBeam->priority = 3;
+
+    GameObject* night = AddNode(body, "NightLamps", {0, 0, 0});
+    GameObject* low = AddNode(*night, "LowBeam", {0, k.lampY, k.frontZ + 0.1f});
+    low->transform().SetLocalEulerAngles({6, 0, 0});
+    auto* lowBeam = low->AddComponent<engine::Light>();
+    lowBeam->color = Color::FromBytes(255, 240, 210);
+    lowBeam->intensity = 2.6f;
+    lowBeam->range = 38;
+    lowBeam->spotAngle = 62;
+    lowBeam->priority = 3;
+    auto tail = GlowMaterial("TailGlow", Color::FromBytes(170, 14, 18));
+    for (float x : lampX) {
+        AddPart(*night, "LampGlow", BoxMesh({0.34f, 0.12f, 0.03f}), lamp, {x, k.lampY, k.frontZ + 0.005f});
+        AddPart(*night, "TailGlow", BoxMesh({0.34f, 0.11f, 0.03f}), tail, {x, k.tailY, k.rearZ - 0.005f});
+    }
+    root.AddComponent<NightLamps>()->lamps = {night, high};
+}
+
 void BuildCar(GameObject& root, int id) {
     const Shape& s = kShapes[id];
     const bool moto = id == kMotorbikeId;
@@ -253,7 +286,11 @@ void BuildCar(GameObject& root, int id) {
     GameObject* rearLights = AddNode(*body, "RearLight", {0, k.tailY, k.rearZ});
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
     for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
+    // A soft halo round the brake lights, so braking reads from afar and at night.
+    AddPart(*rearLights, "Halo", BoxMesh({s.width * 0.9f, 0.34f, 0.01f}),
+            GlowMaterial("BrakeHalo", Color(1.0f, 0.12f, 0.1f, 0.3f)), {0, 0, -0.03f});
     rearLights->SetActive(false);
+    AddCarLamps(root, *body, *headLights, k, lampX, lamp);
     GameObject* flame = AddPart(*body, "Flame", WedgeMesh({0.18f, 0.18f, 0.7f}, 0, 0.08f),
                                 GlowMaterial("Flame", Color::FromBytes(255, 140, 30)),
                                 {moto ? 0.2f : 0.45f, moto ? 0.4f : wheelRadius * 0.8f, k.rearZ - 0.35f});

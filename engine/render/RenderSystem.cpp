@@ -10,6 +10,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Light.h"
 #include "engine/core/Log.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/RenderSettings.h"
@@ -45,6 +46,8 @@ void main() {
 )";
 
 // Lighting works in the game's world frame: dot products do not care about handedness.
+static_assert(RenderSystem::kMaxLights == 6, "the fragment shader's lamp arrays hold kMaxLights");
+
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
@@ -58,6 +61,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform int uLightCount;
+uniform vec4 uLightPos[6];    // world position, 1 / range
+uniform vec4 uLightDir[6];    // world direction of the cone, cosine of its edge
+uniform vec4 uLightColor[6];  // colour times intensity, cosine of the full-strength cone
 out vec4 outColor;
 void main() {
     vec4 base = uColor * vColor;
@@ -69,7 +76,19 @@ void main() {
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toSun + toEye)), 0.0), 32.0) * 0.2 : 0.0;
         shine *= max(base.r, max(base.g, base.b));  // dark surfaces (tyres, shadows) stay matte
-        c = base.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * shine;
+        vec3 lamps = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight = uLightPos[i].xyz - vWorld;
+            float d = length(toLight);
+            vec3 l = toLight / max(d, 1e-3);
+            float fall = clamp(1.0 - d * uLightPos[i].w, 0.0, 1.0);
+            float cone = smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+            float facing = dot(n, l);
+            // Lamps skim the road at a low angle: plain Lambert would leave their pools nearly black.
+            float lambert = facing > 0.0 ? 0.35 + 0.65 * facing : 0.0;
+            lamps += uLightColor[i].rgb * (fall * fall * cone * lambert);
+        }
+        c = base.rgb * (uAmbient + uSunColor * diffuse + lamps) + uSunColor * shine;
     }
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(c, uFogColor, fog), base.a);
@@ -115,6 +134,17 @@ struct DrawItem {
     float viewDepth = 0;  // distance along the current camera's view, for sorting
 };
 
+// One lamp's state for this frame, shared by every camera.
+struct LightItem {
+    Vector3 position;
+    Vector3 direction;  // unit
+    float range = 1;
+    float cosEdge = -2, cosFull = -1;  // a point light lights every way
+    Color color;                       // times intensity
+    int priority = 0;
+    float score = 0;  // for the current camera: nearer is better
+};
+
 struct CameraTarget {
     std::weak_ptr<RenderTexture> texture;
     GLuint framebuffer = 0;
@@ -129,11 +159,13 @@ struct RenderSystem::Gpu {
     GlProgram program{kVertex, kFragment};
     GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1, uLit = -1;
     GLint uSunDirection = -1, uSunColor = -1, uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFog = -1;
+    GLint uLightCount = -1, uLightPos = -1, uLightDir = -1, uLightColor = -1;
     GLuint vertexArray = 0;
     MeshCache meshes;
     UiRenderer ui;
     std::unordered_map<const RenderTexture*, CameraTarget> targets;
     std::vector<DrawItem> items;
+    std::vector<LightItem> lights;
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
 
@@ -150,6 +182,10 @@ struct RenderSystem::Gpu {
         uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
         uFogColor = glGetUniformLocation(p, "uFogColor");
         uFog = glGetUniformLocation(p, "uFog");
+        uLightCount = glGetUniformLocation(p, "uLightCount");
+        uLightPos = glGetUniformLocation(p, "uLightPos");
+        uLightDir = glGetUniformLocation(p, "uLightDir");
+        uLightColor = glGetUniformLocation(p, "uLightColor");
         glGenVertexArrays(1, &vertexArray);
     }
     ~Gpu() {
@@ -176,6 +212,7 @@ struct RenderSystem::Gpu {
     void Collect(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
+    void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, FrameStats& stats);
 };
 
 CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
@@ -212,11 +249,31 @@ CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>&
 
 void RenderSystem::Gpu::Collect(const Engine& engine) {
     items.clear();
+    lights.clear();
     worldOf.clear();
     for (const auto& object : engine.objects()) {
         const GameObject& go = *object;
         if (!go.activeInHierarchy() || go.destroying()) continue;
         for (const auto& component : go.components()) {
+            if (auto* lamp = dynamic_cast<const Light*>(component.get())) {
+                if (!lamp->enabled || lamp->destroying() || lamp->range <= 0 || lamp->intensity <= 0) continue;
+                const Matrix4& world = WorldMatrix(go.transform());
+                LightItem item;
+                item.position = world.TransformPoint({0, 0, 0});
+                const Vector3 ahead = world.TransformPoint({0, 0, 1}) - item.position;
+                item.direction = ahead.sqrMagnitude() > 1e-12f ? ahead.normalized() : Vector3(0, 0, 1);
+                item.range = lamp->range;
+                if (lamp->spotAngle < 360) {
+                    const float half = std::clamp(lamp->spotAngle, 1.0f, 359.0f) * 0.5f * 3.14159265f / 180;
+                    item.cosEdge = std::cos(half);
+                    item.cosFull = std::cos(half * std::clamp(lamp->innerFraction, 0.0f, 0.99f));
+                }
+                item.color = Color(lamp->color.r * lamp->intensity, lamp->color.g * lamp->intensity,
+                                   lamp->color.b * lamp->intensity);
+                item.priority = lamp->priority;
+                lights.push_back(item);
+                continue;
+            }
             auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
             if (!renderer || !renderer->enabled || renderer->destroying()) continue;
             const MeshCache::Entry* mesh = meshes.Get(renderer->mesh);
@@ -275,6 +332,7 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glUniform3f(uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
     const bool fogOn = look.fogEnd > look.fogStart;
     glUniform2f(uFog, fogOn ? look.fogStart : 0.0f, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+    UseLights(planes, eyePosition, stats);
 
     std::vector<const DrawItem*> opaque, translucent;
     const Vector3 ahead = eye.forward();
@@ -312,6 +370,40 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The lamps this camera draws: only those whose reach it can see, the highest priority first and
+// then the nearest, at most kMaxLights. Each lamp costs every lit pixel a little on a software
+// renderer, so the count is small and fixed.
+void RenderSystem::Gpu::UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, FrameStats& stats) {
+    std::vector<LightItem*> chosen;
+    for (LightItem& lamp : lights) {
+        if (!SphereVisible(planes, lamp.position, lamp.range)) continue;
+        lamp.score = (lamp.position - eye).sqrMagnitude();
+        chosen.push_back(&lamp);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const LightItem* a, const LightItem* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->score < b->score;
+    });
+    if (chosen.size() > static_cast<size_t>(kMaxLights)) chosen.resize(static_cast<size_t>(kMaxLights));
+    float pos[4 * kMaxLights] = {}, dir[4 * kMaxLights] = {}, colour[4 * kMaxLights] = {};
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const LightItem& l = *chosen[i];
+        float* p = pos + i * 4;
+        float* d = dir + i * 4;
+        float* c = colour + i * 4;
+        p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / l.range;
+        d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosEdge;
+        c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = l.cosFull;
+    }
+    const auto count = static_cast<GLsizei>(chosen.size());
+    glUniform1i(uLightCount, count);
+    if (count > 0) {
+        glUniform4fv(uLightPos, count, pos);
+        glUniform4fv(uLightDir, count, dir);
+        glUniform4fv(uLightColor, count, colour);
+    }
+    stats.lights += static_cast<int>(count);
 }
 
 void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats) {
@@ -440,7 +532,7 @@ void RenderSystem::OnRender() {
     g.ui.Draw(list, widgetImages, w, h);
     list.Clear();
     for (auto& [handle, draw] : immediate) draw(list);
-    fps.Draw(list, static_cast<float>(h));
+    fps.Draw(list, static_cast<float>(w), static_cast<float>(h));
     stats.uiIndices += static_cast<int>(list.indices.size());
     g.ui.Draw(list, widgetImages, w, h);
 }

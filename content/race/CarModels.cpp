@@ -226,6 +226,18 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     return k;
 }
 
+// A flat upright rectangle of two triangles facing along z: a lamp's glow laid over its glass,
+// cheaper than a box where the triangle budget is tight.
+std::shared_ptr<engine::Mesh> GlowPlate(float width, float height) {
+    auto mesh = std::make_shared<engine::Mesh>("GlowPlate");
+    const float w = width * 0.5f, h = height * 0.5f;
+    mesh->vertices = {{-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}};
+    mesh->normals.assign(4, Vector3{0, 0, 1});
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
 // The lamps that light the road. The high beam rides on the head lights the horn toggles; the low
 // beams, the glowing glass and the tail lights' glow come on by themselves on a map that drives with
 // its lights on. The player's lamps outrank every other lamp, so they never drop out of the picture.
@@ -251,8 +263,8 @@ void AddCarLamps(GameObject& root, GameObject& body, GameObject& headLights, con
     lowBeam->priority = 3;
     auto tail = GlowMaterial("TailGlow", Color::FromBytes(170, 14, 18));
     for (float x : lampX) {
-        AddPart(*night, "LampGlow", BoxMesh({0.34f, 0.12f, 0.03f}), lamp, {x, k.lampY, k.frontZ + 0.005f});
-        AddPart(*night, "TailGlow", BoxMesh({0.34f, 0.11f, 0.03f}), tail, {x, k.tailY, k.rearZ - 0.005f});
+        AddPart(*night, "LampGlow", GlowPlate(0.34f, 0.12f), lamp, {x, k.lampY, k.frontZ + 0.015f});
+        AddPart(*night, "TailGlow", GlowPlate(0.34f, 0.11f), tail, {x, k.tailY, k.rearZ - 0.015f});
     }
     root.AddComponent<NightLamps>()->lamps = {night, high};
 }

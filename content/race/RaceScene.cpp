@@ -58,8 +58,8 @@ std::shared_ptr<engine::Mesh> WindowsMesh(const Vector3& tower, float roadSide, 
     auto pane = [&](const Vector3& centre, const Vector3& across, const Vector3& normal, const Color& c) {
         const Vector3 up{0, 0.8f, 0};
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (const Vector3& corner : {centre - across - up, centre + across - up, centre + across + up,
-                                      centre - across + up}) {
+        for (const Vector3& corner :
+             {centre - across - up, centre + across - up, centre + across + up, centre - across + up}) {
             mesh->vertices.push_back(corner);
             mesh->normals.push_back(normal);
             mesh->uv.push_back({0, 0});

@@ -137,8 +137,9 @@ GameObject* OutlinedText(GameObject& parent, const char* name, const char* text,
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if (dx || dy)
-                Label(*group, "Outline", kCentre, {kOutline * static_cast<float>(dx), 60 + kOutline * static_cast<float>(dy)},
-                      {520, 220}, text, size, dark)
+                Label(*group, "Outline", kCentre,
+                      {kOutline * static_cast<float>(dx), 60 + kOutline * static_cast<float>(dy)}, {520, 220},
+                      text, size, dark)
                     ->bold = true;
     Label(*group, "Face", kCentre, {0, 60}, {520, 220}, text, size, colour)->bold = true;
     return group;
@@ -303,8 +304,9 @@ void BuildNavigator(GameObject& canvas, PauseView& pause, OverView& over) {
         const char* name;
         Vector2 min, max, size;
     };
-    for (const Edge& e : {Edge{"Top", {0, 1}, {1, 1}, {0, kBar}}, Edge{"Bottom", {0, 0}, {1, 0}, {0, kBar}},
-                          Edge{"Left", {0, 0}, {0, 1}, {kBar, 0}}, Edge{"Right", {1, 0}, {1, 1}, {kBar, 0}}}) {
+    for (const Edge& e :
+         {Edge{"Top", {0, 1}, {1, 1}, {0, kBar}}, Edge{"Bottom", {0, 0}, {1, 0}, {0, kBar}},
+          Edge{"Left", {0, 0}, {0, 1}, {kBar, 0}}, Edge{"Right", {1, 0}, {1, 1}, {kBar, 0}}}) {
         engine::Image* bar = Image(frame->gameObject(), e.name, kCentre, {0, 0}, {0, 0}, bright);
         bar->raycastTarget = false;
         auto* rect = bar->gameObject().GetComponent<engine::RectTransform>();

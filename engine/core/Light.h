@@ -19,11 +19,11 @@ class Light : public Component {
 public:
     bool enabled = true;
     Color color = Color::white();
-    float intensity = 1;    // 0..about 4; multiplies the colour
-    float range = 25;       // metres at which the light has faded to nothing
-    float spotAngle = 50;   // full cone, degrees; 360 makes a point light
+    float intensity = 1;         // 0..about 4; multiplies the colour
+    float range = 25;            // metres at which the light has faded to nothing
+    float spotAngle = 50;        // full cone, degrees; 360 makes a point light
     float innerFraction = 0.6f;  // 0..1 of the cone drawn at full strength; the rest fades to the edge
-    int priority = 0;       // kept first when more lamps are in view than the renderer draws
+    int priority = 0;            // kept first when more lamps are in view than the renderer draws
 };
 
 }  // namespace engine

@@ -256,7 +256,8 @@ void RenderSystem::Gpu::Collect(const Engine& engine) {
         if (!go.activeInHierarchy() || go.destroying()) continue;
         for (const auto& component : go.components()) {
             if (auto* lamp = dynamic_cast<const Light*>(component.get())) {
-                if (!lamp->enabled || lamp->destroying() || lamp->range <= 0 || lamp->intensity <= 0) continue;
+                if (!lamp->enabled || lamp->destroying() || lamp->range <= 0 || lamp->intensity <= 0)
+                    continue;
                 const Matrix4& world = WorldMatrix(go.transform());
                 LightItem item;
                 item.position = world.TransformPoint({0, 0, 0});

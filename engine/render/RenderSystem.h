@@ -13,7 +13,8 @@
 // Each camera draws every active, enabled MeshRenderer whose bounding sphere touches its view:
 // opaque ones first, then translucent ones (a colour with alpha below 1, like the blob shadows)
 // far to near, blended, without writing depth. Materials: "Lit" (the RenderSettings sun: Lambert
-// plus a little specular, the ambient light, and up to kMaxLights lamps per camera, per pixel), "Unlit" (flat colour), "Emissive" (full
+// plus a little specular, the ambient light, and up to kMaxLights lamps per camera, per pixel), "Unlit" (flat
+// colour), "Emissive" (full
 // "_EmissionColor", or "_DiffuseColor", whatever the sun does); per-vertex colours tint all three.
 // Linear distance fog fades every surface toward the fog colour.
 //

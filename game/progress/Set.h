@@ -20,7 +20,7 @@ struct Set {
 
     // The control type a player who never chose one gets on this device.
     static int DefaultControlType();
-    int cameraPoint = 0;      // race camera view 0..3
+    int cameraPoint = 0;  // race camera view 0..3
 
     bool Mute() const { return mute; }
     void Mute(bool value);

@@ -15,7 +15,7 @@ public:
     static constexpr const char* STR_RACEHINT = "STR_RACEHINT";
     static constexpr float kShowSeconds = 7;  // game seconds from the race's first frame
 
-    engine::GameObject* hint = nullptr;  // the hint's root, hidden unless shown; set in the scene
+    engine::GameObject* hint = nullptr;   // the hint's root, hidden unless shown; set in the scene
     engine::Text* txtControls = nullptr;  // how to steer and drive; set in the scene
 
     // The first line of the hint for a control type (0 tilt, 1 buttons, 2 wheel).

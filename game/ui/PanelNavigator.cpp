@@ -77,7 +77,8 @@ void PanelNavigator::Move(int dx, int dy) {
     for (engine::Selectable* c : controls) {
         if (c == selected) continue;
         const engine::Vector2 to = RectOf(*c).center();
-        const float ahead = dx != 0 ? (to.x - from.x) * static_cast<float>(dx) : (to.y - from.y) * static_cast<float>(dy);
+        const float ahead =
+            dx != 0 ? (to.x - from.x) * static_cast<float>(dx) : (to.y - from.y) * static_cast<float>(dy);
         const float aside = dx != 0 ? std::fabs(to.y - from.y) : std::fabs(to.x - from.x);
         if (ahead <= 1) continue;
         const float score = ahead + 2 * aside;

@@ -32,8 +32,8 @@ public:
         engine::Selectable* first = nullptr;  // chosen when the page comes up
         engine::Button* back = nullptr;       // pressed by Escape / B; null: back does nothing
     };
-    std::vector<Page> pages;                  // set in the scene, topmost first
-    engine::Image* imgHighlight = nullptr;    // the frame round the chosen control; set in the scene
+    std::vector<Page> pages;                      // set in the scene, topmost first
+    engine::Image* imgHighlight = nullptr;        // the frame round the chosen control; set in the scene
     static constexpr float kHighlightMargin = 8;  // canvas units the frame stands out round a control
 
     // The page the keys act on now, or null; the chosen control on it, or null.

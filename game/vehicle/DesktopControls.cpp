@@ -110,7 +110,8 @@ void DesktopControls::TurnWheel(const Holds& want) {
     if (!wheel) return;
     float target = static_cast<float>(want.right) - static_cast<float>(want.left);
     for (const engine::Gamepad& pad : Input::gamepads())
-        if (std::fabs(pad.GetAxis(GamepadAxis::LeftX)) > std::fabs(target)) target = pad.GetAxis(GamepadAxis::LeftX);
+        if (std::fabs(pad.GetAxis(GamepadAxis::LeftX)) > std::fabs(target))
+            target = pad.GetAxis(GamepadAxis::LeftX);
     const bool turning = input->sWheelControl && target != 0;
     if (!turning) {
         if (keysHoldWheel) wheel->wheelBeingHeld = false;

@@ -1,5 +1,6 @@
 #include "game/ui/PanelNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,21 +71,37 @@ void PanelNavigator::Move(int dx, int dy) {
         PlaceHighlight();
         return;
     }
-    // The nearest control whose centre lies that way, sideways distance counting double.
+    // Across: the nearest control that way, one in the same row well before one in another.
+    // Up and down: the nearest row that way, and in it the control nearest sideways. Ties go to the
+    // control first in reading order (left, then higher), so symmetric pages move predictably.
     const engine::Vector2 from = RectOf(*selected).center();
-    engine::Selectable* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    struct Candidate {
+        engine::Selectable* control;
+        float ahead, aside, x, y;
+    };
+    std::vector<Candidate> ways;
     for (engine::Selectable* c : controls) {
         if (c == selected) continue;
         const engine::Vector2 to = RectOf(*c).center();
         const float ahead =
             dx != 0 ? (to.x - from.x) * static_cast<float>(dx) : (to.y - from.y) * static_cast<float>(dy);
         const float aside = dx != 0 ? std::fabs(to.y - from.y) : std::fabs(to.x - from.x);
-        if (ahead <= 1) continue;
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) {
-            bestScore = score;
-            best = c;
+        if (ahead > 1) ways.push_back({c, ahead, aside, to.x, to.y});
+    }
+    float nearestRow = std::numeric_limits<float>::max();
+    for (const Candidate& c : ways) nearestRow = std::min(nearestRow, c.ahead);
+    engine::Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max(), bestX = 0, bestY = 0;
+    for (const Candidate& c : ways) {
+        if (dy != 0 && c.ahead > nearestRow + kRowTolerance) continue;
+        const float score = dx != 0 ? c.ahead + 4 * c.aside : c.aside;
+        const bool tie = std::fabs(score - bestScore) < 0.5f;
+        if (score < bestScore - 0.5f ||
+            (tie && (c.x < bestX - 0.5f || (std::fabs(c.x - bestX) < 0.5f && c.y > bestY)))) {
+            bestScore = std::min(score, bestScore);
+            best = c.control;
+            bestX = c.x;
+            bestY = c.y;
         }
     }
     if (best) selected = best;
@@ -107,6 +124,13 @@ void PanelNavigator::Back() {
 }
 
 void PanelNavigator::Update() {
+    // A page that came up this frame takes no key until the next: the key that opened it (Escape
+    // pausing the race, Return on a button that turns the page) must not act on it as well.
+    if (CurrentPage() != shownPage) {
+        Follow();
+        PlaceHighlight();
+        return;
+    }
     if (Input::GetKeyDown(Key::Left) || PadDown(GamepadButton::DpadLeft)) Move(-1, 0);
     if (Input::GetKeyDown(Key::Right) || PadDown(GamepadButton::DpadRight)) Move(1, 0);
     if (Input::GetKeyDown(Key::Up) || PadDown(GamepadButton::DpadUp)) Move(0, 1);

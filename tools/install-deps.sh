@@ -13,6 +13,7 @@ packages=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libssl-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
+  xvfb xauth
 )
 
 missing=()

@@ -132,16 +132,18 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
                     {x, h * 0.5f, z});
             AddPart(segment, "Pole", BoxMesh({0.2f, 7.0f, 0.2f}), pole,
                     {side * (layout.wallX + 0.8f), 3.5f, z});
-            AddPart(segment, "Lamp", BoxMesh({1.2f, 0.25f, 0.5f}), lamp,
-                    {side * (layout.wallX - 0.2f), 7.0f, z});
-            // Each lamp pools its light on the road below it.
-            GameObject* pool = AddNode(segment, "LampLight", {side * (layout.wallX - 0.6f), 6.8f, z});
+            AddPart(segment, "Arm", BoxMesh({2.4f, 0.12f, 0.16f}), pole,
+                    {side * (layout.wallX - 0.4f), 7.05f, z});
+            AddPart(segment, "Lamp", BoxMesh({1.0f, 0.22f, 0.5f}), lamp,
+                    {side * (layout.wallX - 1.3f), 6.95f, z});
+            // Each lamp pools its light on the outer lane below it.
+            GameObject* pool = AddNode(segment, "LampLight", {side * (layout.wallX - 1.4f), 6.8f, z});
             pool->transform().SetLocalEulerAngles({90, 0, 0});
             auto* light = pool->AddComponent<engine::Light>();
             light->color = Color::FromBytes(255, 196, 130);
-            light->intensity = 5.0f;
-            light->range = 20;
-            light->spotAngle = 150;
+            light->intensity = 6.0f;
+            light->range = 22;
+            light->spotAngle = 140;
             light->innerFraction = 0.4f;
         }
     }

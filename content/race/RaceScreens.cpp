@@ -159,16 +159,17 @@ void BuildCountdown(GameObject& canvas) {
     goHolder->AddComponent<CountdownGo>()->go = OutlinedText(*goHolder, "Go", "GO!", 150, kGood);
 }
 
-// The first race's hint, low in the middle above the pedals' row, on a dark band.
+// The first race's hint, at the bottom between the steering and the pedals, clear of the car and
+// of the countdown, on a dark band.
 void BuildFirstRaceHint(GameObject& canvas) {
     GameObject* holder = Group(canvas, "FirstRaceHint");
     auto* behaviour = holder->AddComponent<FirstRaceHint>();
-    engine::Image* band = Image(*holder, "Hint", kBottom, {0, 250}, {760, 96}, Color(0, 0, 0, 0.6f));
+    engine::Image* band = Image(*holder, "Hint", kBottom, {0, 70}, {560, 92}, Color(0, 0, 0, 0.65f));
     band->raycastTarget = false;
     behaviour->hint = &band->gameObject();
-    behaviour->txtControls = Label(band->gameObject(), "txtControls", kCentre, {0, 20}, {740, 40}, "", 26);
-    Label(band->gameObject(), "NearMiss", kCentre, {0, -20}, {740, 36},
-          "Pass cars close at 80 km/h or more: each near miss scores +5", 22, kAccent);
+    behaviour->txtControls = Label(band->gameObject(), "txtControls", kCentre, {0, 18}, {550, 36}, "", 21);
+    Label(band->gameObject(), "NearMiss", kCentre, {0, -18}, {550, 34},
+          "Pass cars at 80 km/h or more: +5 a near miss", 20, kAccent);
     band->gameObject().SetActive(false);
 }
 

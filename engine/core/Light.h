@@ -7,8 +7,8 @@
 // beyond it and the renderer may leave out every lamp whose range the view cannot see.
 //
 // Contract: the renderer draws at most RenderSystem::kMaxLights lamps per camera and picks them
-// each frame: higher `priority` first, then nearest to the camera. Content keeps the player's own
-// lamps above the rest so they never drop out of the picture.
+// each frame: higher `priority` first, then nearest to a point a little ahead of the camera. Content keeps
+// the player's own lamps above the rest so they never drop out of the picture.
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"

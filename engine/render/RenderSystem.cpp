@@ -46,6 +46,8 @@ void main() {
 )";
 
 // Lighting works in the game's world frame: dot products do not care about handedness.
+constexpr float kLightFocusMeters = 15;  // how far ahead of the eye lamps are judged near
+
 static_assert(RenderSystem::kMaxLights == 6, "the fragment shader's lamp arrays hold kMaxLights");
 
 constexpr const char* kFragment = R"(#version 300 es
@@ -212,7 +214,8 @@ struct RenderSystem::Gpu {
     void Collect(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
-    void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, FrameStats& stats);
+    void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, const Vector3& ahead,
+                   FrameStats& stats);
 };
 
 CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
@@ -333,7 +336,7 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glUniform3f(uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
     const bool fogOn = look.fogEnd > look.fogStart;
     glUniform2f(uFog, fogOn ? look.fogStart : 0.0f, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
-    UseLights(planes, eyePosition, stats);
+    UseLights(planes, eyePosition, eye.forward(), stats);
 
     std::vector<const DrawItem*> opaque, translucent;
     const Vector3 ahead = eye.forward();
@@ -374,13 +377,17 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
 }
 
 // The lamps this camera draws: only those whose reach it can see, the highest priority first and
-// then the nearest, at most kMaxLights. Each lamp costs every lit pixel a little on a software
+// then the nearest to the view, at most kMaxLights. Each lamp costs every lit pixel a little on a software
 // renderer, so the count is small and fixed.
-void RenderSystem::Gpu::UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, FrameStats& stats) {
+void RenderSystem::Gpu::UseLights(const std::array<Plane, 6>& planes, const Vector3& eye,
+                                  const Vector3& ahead, FrameStats& stats) {
+    // Nearness is measured from a point a little ahead of the eye, so a lamp whose pool lies in the
+    // view beats one beside or behind the eye that lights mostly what the view cannot see.
+    const Vector3 focus = eye + ahead * kLightFocusMeters;
     std::vector<LightItem*> chosen;
     for (LightItem& lamp : lights) {
         if (!SphereVisible(planes, lamp.position, lamp.range)) continue;
-        lamp.score = (lamp.position - eye).sqrMagnitude();
+        lamp.score = (lamp.position - focus).sqrMagnitude();
         chosen.push_back(&lamp);
     }
     std::stable_sort(chosen.begin(), chosen.end(), [](const LightItem* a, const LightItem* b) {

@@ -10,7 +10,7 @@ std::string FirstRaceHint::ControlsText(int controlType) {
         case 2:
             return "Turn the wheel to steer, hold GAS to speed up";
         default:
-            return "Steer with < and > (or the arrow keys), hold GAS to speed up";
+            return "Steer with < > or the arrow keys, hold GAS";
     }
 }
 

@@ -214,9 +214,12 @@ TEST_F(LampRenderTest, ASpotLampLightsAPoolUnderItAndNothingOutsideItsConeOrRang
 }
 
 TEST_F(LampRenderTest, MoreLampsThanTheShaderHoldsKeepTheHighestPriorityFirstThenTheNearest) {
-    // Lamps close to the eye whose light ends above the floor: they take slots and light nothing.
+    // Lamps nearer the view than mine that shine up, away from the floor: they take slots and
+    // light nothing.
     for (int i = 0; i < engine::RenderSystem::kMaxLights + 2; ++i)
-        AddLamp("Near" + std::to_string(i), {-3.0f + static_cast<float>(i), 6, 12}, 5, 30, 0);
+        AddLamp("Near" + std::to_string(i), {-3.0f + static_cast<float>(i), 1, 12}, 5, 30, 0)
+            ->transform()
+            .localRotation = engine::Quaternion::Euler(-90, 0, 0);
     engine::Light* mine = AddLamp("Mine", {0, 3, 10}, 10, 40, 0);
     const Rgb unlit{15, 15, 15};
     Picture p = Draw();

@@ -261,10 +261,13 @@ void AddCarLamps(GameObject& root, GameObject& body, GameObject& headLights, con
     lowBeam->range = 38;
     lowBeam->spotAngle = 62;
     lowBeam->priority = 3;
-    auto tail = GlowMaterial("TailGlow", Color::FromBytes(170, 14, 18));
+    // Tail lights a step below the brake lights, with a faint halo; braking adds its own on top.
+    auto tail = GlowMaterial("TailGlow", Color::FromBytes(215, 26, 28));
+    auto halo = GlowMaterial("TailHalo", Color(1.0f, 0.1f, 0.08f, 0.2f));
     for (float x : lampX) {
         AddPart(*night, "LampGlow", GlowPlate(0.34f, 0.12f), lamp, {x, k.lampY, k.frontZ + 0.015f});
         AddPart(*night, "TailGlow", GlowPlate(0.34f, 0.11f), tail, {x, k.tailY, k.rearZ - 0.015f});
+        AddPart(*night, "TailHalo", GlowPlate(0.62f, 0.26f), halo, {x, k.tailY, k.rearZ - 0.025f});
     }
     root.AddComponent<NightLamps>()->lamps = {night, high};
 }

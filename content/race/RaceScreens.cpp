@@ -79,16 +79,30 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     GameObject* root = Group(canvas, "GameInfo");
     info.UIRoot = root;
     // Top left under the score: the bottom of the screen belongs to the pedals and the car.
-    info.imgSpeed = Image(*root, "imgSpeed", kTopLeft, {150, -175}, {260, 150}, Color(0, 0, 0, 0.55f));
+    info.imgSpeed = Image(*root, "imgSpeed", kTopLeft, {150, -175}, {260, 150}, Color(0, 0, 0, 0.68f));
     GameObject& dial = info.imgSpeed->gameObject();
-    info.imgIndic = Image(dial, "imgIndic", kBottom, {0, 20}, {110, 6}, kDanger);
+    // A small gauge on the dial's left, the digits on its right, so the needle never crosses them:
+    // the needle turns about its left end from 165 degrees (rest) to 10 (150 km/h), over ticks
+    // every 30 km/h that sit just beyond its tip.
+    constexpr Vector2 kHub{72, 42};
+    constexpr float kNeedle = 56, kTickFrom = 61, kTick = 10;
+    for (int i = 0; i <= 5; ++i) {
+        engine::Image* tick =
+            Image(dial, "Tick", kBottomLeft, kHub, {kTick, 3}, Color(0.8f, 0.8f, 0.85f, 0.9f));
+        tick->raycastTarget = false;
+        tick->gameObject().GetComponent<engine::RectTransform>()->pivot = {-kTickFrom / kTick, 0.5f};
+        tick->transform().localRotation =
+            engine::Quaternion::Euler(0, 0, GameInfoView::NeedleAngle(30.0f * static_cast<float>(i)));
+    }
+    info.imgIndic = Image(dial, "imgIndic", kBottomLeft, kHub, {kNeedle, 5}, kDanger);
     info.imgIndic->gameObject().GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
-    info.txtCurrentSpeed = Label(dial, "txtCurrentSpeed", kCentre, {0, 20}, {200, 64}, "00", 56);
+    Image(dial, "Hub", kBottomLeft, kHub, {12, 12}, kDanger)->raycastTarget = false;
+    info.txtCurrentSpeed = Label(dial, "txtCurrentSpeed", kCentre, {52, 14}, {150, 64}, "00", 56);
     info.txtCurrentSpeed->bold = true;
-    Label(dial, "Unit", kCentre, {0, -26}, {200, 30}, "KM/H", 20, Color(0.8f, 0.8f, 0.85f, 1));
+    Label(dial, "Unit", kCentre, {52, -32}, {150, 30}, "KM/H", 20, Color(0.8f, 0.8f, 0.85f, 1));
     // The gear in a box of its own beside the dial, labelled, clear of the needle's sweep.
     engine::Image* gearBack =
-        Image(*root, "GearBack", kTopLeft, {335, -175}, {90, 150}, Color(0, 0, 0, 0.55f));
+        Image(*root, "GearBack", kTopLeft, {335, -175}, {90, 150}, Color(0, 0, 0, 0.68f));
     Label(gearBack->gameObject(), "GearLabel", kTop, {0, -24}, {90, 30}, "GEAR", 20,
           Color(0.8f, 0.8f, 0.85f, 1));
     info.txtCurrentGear =
@@ -96,7 +110,7 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     info.txtCurrentGear->bold = true;
 
     engine::Image* scoreBack =
-        Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.5f));
+        Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.68f));
     Label(scoreBack->gameObject(), "ScoreLabel", {0, 0.5f}, {50, 0}, {90, 40}, "SCORE", 20);
     info.txtScore = Label(scoreBack->gameObject(), "txtScore", {1, 0.5f}, {-70, 0}, {130, 60}, "0", 40,
                           Color::white(), TextAnchor::MiddleRight);
@@ -105,13 +119,15 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     info.txtPassScore->bold = true;
     info.txtPassScore->gameObject().SetActive(false);
 
+    // The streak under the dial, in the left column: at the top centre it hid the traffic on the
+    // horizon.
     info.imgHighSpeed =
-        Image(*root, "imgHighSpeed", kTop, {0, -255}, {330, 54}, Color(0.9f, 0.2f, 0.1f, 0.8f));
+        Image(*root, "imgHighSpeed", kTopLeft, {200, -290}, {360, 50}, Color(0.9f, 0.2f, 0.1f, 0.8f));
     Label(info.imgHighSpeed->gameObject(), "HighSpeedLabel", {0, 0.5f}, {100, 0}, {190, 40}, "HIGH SPEED",
           22);
-    info.txtHighSpeed = Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-75, 0}, {90, 44},
+    info.txtHighSpeed = Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-92, 0}, {90, 44},
                               "0", 30, Color::white(), TextAnchor::MiddleRight);
-    Label(info.imgHighSpeed->gameObject(), "HighSpeedUnit", {1, 0.5f}, {-18, 0}, {30, 44}, "s", 24,
+    Label(info.imgHighSpeed->gameObject(), "HighSpeedUnit", {1, 0.5f}, {-20, 0}, {36, 44}, "s", 24,
           Color::white(), TextAnchor::MiddleLeft);
     info.imgHighSpeed->gameObject().SetActive(false);
 

@@ -89,10 +89,12 @@ void AddNightLamps(GameObject& root, GameObject& body, const Vector3& s, float h
     light->range = 28;
     light->spotAngle = 60;
     static const auto head = GlowMaterial("TrafficHeadGlow", Color::FromBytes(255, 246, 220));
-    static const auto tail = GlowMaterial("TrafficTailGlow", Color::FromBytes(175, 14, 18));
+    static const auto tail = GlowMaterial("TrafficTailGlow", Color::FromBytes(215, 26, 28));
+    static const auto halo = GlowMaterial("TrafficTailHalo", Color(1.0f, 0.1f, 0.08f, 0.2f));
     for (float x : {-s.x * 0.3f, s.x * 0.3f}) {
         AddPart(*night, "HeadGlow", BoxMesh({0.3f, 0.12f, 0.04f}), head, {x, headY, s.z * 0.5f + 0.015f});
         AddPart(*night, "TailGlow", BoxMesh({0.3f, 0.12f, 0.04f}), tail, {x, tailY, -s.z * 0.5f - 0.015f});
+        AddPart(*night, "TailHalo", BoxMesh({0.56f, 0.26f, 0.01f}), halo, {x, tailY, -s.z * 0.5f - 0.045f});
     }
     root.AddComponent<NightLamps>()->lamps = {night};
 }

@@ -114,8 +114,9 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     Label(scoreBack->gameObject(), "ScoreLabel", {0, 0.5f}, {50, 0}, {90, 40}, "SCORE", 20);
     info.txtScore = Label(scoreBack->gameObject(), "txtScore", {1, 0.5f}, {-70, 0}, {130, 60}, "0", 40,
                           Color::white(), TextAnchor::MiddleRight);
-    // The pop-up beside the score it adds to, clear of the rear-view mirror at the top centre.
-    info.txtPassScore = Label(*root, "txtPassScore", kTopLeft, {460, -50}, {180, 60}, "+5", 48, kAccent);
+    // The pop-up right beside the score it adds to, over the gear's column and short of the
+    // rear-view mirror, which starts 448 units in.
+    info.txtPassScore = Label(*root, "txtPassScore", kTopLeft, {340, -50}, {100, 60}, "+5", 44, kAccent);
     info.txtPassScore->bold = true;
     info.txtPassScore->gameObject().SetActive(false);
 

@@ -1,8 +1,10 @@
 // The race's own words on the content scene: the first race's hint, shown once per saved game and
-// remembered, and the "GO!" that ends the countdown.
+// remembered, the "GO!" that ends the countdown, and the HUD's figures kept clear of the mirror.
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "game/progress/PrefsStore.h"
 #include "game/ui/FirstRaceHint.h"
@@ -56,6 +58,27 @@ TEST_F(RaceHintTest, TheCountdownEndsWithGoThatLeavesAfterAMoment) {
     EXPECT_EQ(UiDriver::TextOf("Go/Face"), "GO!");
     Seconds(1.0f);
     EXPECT_FALSE(UiDriver::IsActive("Go"));
+}
+
+TEST_F(RaceHintTest, TheHudsFiguresAndButtonsStayClearOfTheRearViewMirror) {
+    EnterMap(0, Map::Type::Timer);  // the time mode, so its clock shows
+    Seconds(3.2f);
+    ASSERT_NE(Car().backCamera, nullptr);
+    const auto& texture = Car().backCamera->GetComponent<engine::Camera>()->targetTexture;
+    ASSERT_NE(texture, nullptr);
+    // The renderer centres the mirror at the top, 10 units down, in a 3-unit frame (canvas y is up).
+    const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+    const engine::Rect mirror{(1280 - w) * 0.5f - 3, 720 - 10 - h - 3, w + 6, h + 6};
+    for (const char* name : {"txtPassScore", "ScoreBack", "imgSpeed", "GearBack", "imgHighSpeed", "imgTime",
+                             "btnCamera", "btnPause"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* widget = UiDriver::Find(name);
+        ASSERT_NE(widget, nullptr);
+        const engine::Rect r = widget->GetComponent<engine::RectTransform>()->WorldRect();
+        const bool apart =
+            r.xMax() <= mirror.x || r.x >= mirror.xMax() || r.yMax() <= mirror.y || r.y >= mirror.yMax();
+        EXPECT_TRUE(apart) << "x " << r.x << ".." << r.xMax() << ", y " << r.y << ".." << r.yMax();
+    }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
             auto* light = pool->AddComponent<engine::Light>();
             light->color = Color::FromBytes(255, 196, 130);
             light->intensity = 6.0f;
-            light->range = 22;
+            light->range = 18;
             light->spotAngle = 140;
             light->innerFraction = 0.4f;
         }

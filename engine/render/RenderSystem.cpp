@@ -142,6 +142,7 @@ struct LightItem {
     Vector3 direction;  // unit
     float range = 1;
     float cosEdge = -2, cosFull = -1;  // a point light lights every way
+    float sinEdge = 0;                 // of the cone's half angle; spots only
     Color color;                       // times intensity
     int priority = 0;
     float score = 0;  // for the current camera: nearer is better
@@ -168,6 +169,8 @@ struct RenderSystem::Gpu {
     std::unordered_map<const RenderTexture*, CameraTarget> targets;
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;
+    std::vector<const LightItem*> cameraLights;  // the current camera's, at most kMaxLights
+    unsigned uploadedLights = ~0u;               // which of cameraLights the shader holds now, as bits
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
 
@@ -214,6 +217,7 @@ struct RenderSystem::Gpu {
     void Collect(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
+    void LightsFor(const DrawItem& item);
     void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, const Vector3& ahead,
                    FrameStats& stats);
 };
@@ -270,6 +274,7 @@ void RenderSystem::Gpu::Collect(const Engine& engine) {
                 if (lamp->spotAngle < 360) {
                     const float half = std::clamp(lamp->spotAngle, 1.0f, 359.0f) * 0.5f * 3.14159265f / 180;
                     item.cosEdge = std::cos(half);
+                    item.sinEdge = std::sin(half);
                     item.cosFull = std::cos(half * std::clamp(lamp->innerFraction, 0.0f, 0.99f));
                 }
                 item.color = Color(lamp->color.r * lamp->intensity, lamp->color.g * lamp->intensity,
@@ -349,6 +354,10 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
         (item.translucent ? translucent : opaque).push_back(&item);
     }
 
+    // Opaque surfaces near to far, so the depth test throws away hidden pixels before their
+    // lighting is worked out (towers behind towers at night).
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -394,24 +403,54 @@ void RenderSystem::Gpu::UseLights(const std::array<Plane, 6>& planes, const Vect
         return a->priority != b->priority ? a->priority > b->priority : a->score < b->score;
     });
     if (chosen.size() > static_cast<size_t>(kMaxLights)) chosen.resize(static_cast<size_t>(kMaxLights));
+    cameraLights.assign(chosen.begin(), chosen.end());
+    uploadedLights = ~0u;
+    stats.lights += static_cast<int>(chosen.size());
+}
+
+namespace {
+
+// Whether a lamp can reach any point of a bounding sphere: within its range and, for a spot,
+// not wholly outside its cone (the sphere-against-cone test of tiled lighting).
+bool LampReaches(const LightItem& lamp, const Vector3& centre, float radius) {
+    const Vector3 v = centre - lamp.position;
+    const float distanceSq = v.sqrMagnitude(), reach = radius + lamp.range;
+    if (distanceSq > reach * reach) return false;
+    if (lamp.cosEdge < -1) return true;
+    const float along = Vector3::Dot(v, lamp.direction);
+    const float across = std::sqrt(std::max(distanceSq - along * along, 0.0f));
+    return lamp.cosEdge * across - along * lamp.sinEdge <= radius;
+}
+
+}  // namespace
+
+// Each lit draw gets only the camera's lamps that can reach it: a tower far from every pool pays
+// for none. The uniforms change only when the set does, which nearby draws mostly share.
+void RenderSystem::Gpu::LightsFor(const DrawItem& item) {
+    unsigned wanted = 0;
+    for (size_t i = 0; i < cameraLights.size(); ++i)
+        if (LampReaches(*cameraLights[i], item.center, item.radius)) wanted |= 1u << i;
+    if (wanted == uploadedLights) return;
+    uploadedLights = wanted;
     float pos[4 * kMaxLights] = {}, dir[4 * kMaxLights] = {}, colour[4 * kMaxLights] = {};
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        const LightItem& l = *chosen[i];
-        float* p = pos + i * 4;
-        float* d = dir + i * 4;
-        float* c = colour + i * 4;
+    GLsizei count = 0;
+    for (size_t i = 0; i < cameraLights.size(); ++i) {
+        if (!(wanted & (1u << i))) continue;
+        const LightItem& l = *cameraLights[i];
+        float* p = pos + count * 4;
+        float* d = dir + count * 4;
+        float* c = colour + count * 4;
         p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / l.range;
         d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosEdge;
         c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = l.cosFull;
+        ++count;
     }
-    const auto count = static_cast<GLsizei>(chosen.size());
     glUniform1i(uLightCount, count);
     if (count > 0) {
         glUniform4fv(uLightPos, count, pos);
         glUniform4fv(uLightDir, count, dir);
         glUniform4fv(uLightColor, count, colour);
     }
-    stats.lights += static_cast<int>(count);
 }
 
 void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats) {
@@ -432,6 +471,7 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
         glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
         glUniform4f(uColor, item->color.r, item->color.g, item->color.b, item->color.a);
         glUniform1i(uLit, item->lit ? 1 : 0);
+        if (item->lit) LightsFor(*item);
         glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }

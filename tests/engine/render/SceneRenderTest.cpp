@@ -213,6 +213,19 @@ TEST_F(LampRenderTest, ASpotLampLightsAPoolUnderItAndNothingOutsideItsConeOrRang
     }
 }
 
+TEST_F(LampRenderTest, ALampAimedAwayFromABigSurfacesMiddleStillLightsWhereItsConeLands) {
+    // Each draw is given only the lamps that can reach it; a lamp low over the floor's side, aimed
+    // along it and away from its middle, must still count as reaching the floor.
+    const Rgb unlit = Draw().At(kWidth / 2, kHeight / 2);
+    engine::Light* lamp = AddLamp("Skimmer", {3, 0.5f, 10}, 10, 40, 0);
+    lamp->transform().localRotation = engine::Quaternion::Euler(0, 90, 0);  // along +x
+    Picture p = Draw();
+    // 6 m out along x, where the cone has reached the floor: 26 px a metre at this height.
+    const int lit = std::max(Brightness(p.At(kWidth / 2 + 156, kHeight / 2)),
+                             Brightness(p.At(kWidth / 2 - 156, kHeight / 2)));
+    EXPECT_GT(lit, Brightness(unlit) + 60);
+}
+
 TEST_F(LampRenderTest, MoreLampsThanTheShaderHoldsKeepTheHighestPriorityFirstThenTheNearest) {
     // Lamps nearer the view than mine that shine up, away from the floor: they take slots and
     // light nothing.

@@ -48,7 +48,7 @@ void main() {
 // Lighting works in the game's world frame: dot products do not care about handedness.
 constexpr float kLightFocusMeters = 15;  // how far ahead of the eye lamps are judged near
 
-static_assert(RenderSystem::kMaxLights == 6, "the fragment shader's lamp arrays hold kMaxLights");
+static_assert(RenderSystem::kMaxLights == 4, "the fragment shader's lamp arrays hold kMaxLights");
 
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
@@ -64,9 +64,9 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform int uLightCount;
-uniform vec4 uLightPos[6];    // world position, 1 / range
-uniform vec4 uLightDir[6];    // world direction of the cone, cosine of its edge
-uniform vec4 uLightColor[6];  // colour times intensity, cosine of the full-strength cone
+uniform vec4 uLightPos[4];    // world position, 1 / range
+uniform vec4 uLightDir[4];    // world direction of the cone, cosine of its edge
+uniform vec4 uLightColor[4];  // colour times intensity, cosine of the full-strength cone
 out vec4 outColor;
 void main() {
     vec4 base = uColor * vColor;

@@ -59,7 +59,7 @@ public:
     };
 
     // Lamps (engine::Light) one camera draws at most; the shader's arrays hold this many.
-    static constexpr int kMaxLights = 6;
+    static constexpr int kMaxLights = 4;
 
     static RenderSystem* Instance;  // the newest live render system, or null
 

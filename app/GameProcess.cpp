@@ -13,6 +13,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/UiDrawListBuilder.h"
 #include "engine/ui/UiImages.h"
 #include "game/core/ProcessScope.h"
@@ -40,12 +41,15 @@ GameProcess::GameProcess(const ProcessConfig& config) {
     if (windowed) world->AddSystem(std::make_unique<engine::SdlInputBackend>());
     world->AddSystem(std::make_unique<engine::EventSystem>());
     world->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    // The immediate layer's pass runs in the render phase, before the renderer draws it.
+    engine::ImmediateGui* gui = world->AddSystem(std::make_unique<engine::ImmediateGui>());
     if (windowed) {
         world->AddSystem(engine::AudioSystem::Create());
         images = std::make_unique<engine::UiImages>();
         widgets = std::make_unique<engine::UiDrawListBuilder>(*images);
         renderer = world->AddSystem(std::make_unique<engine::RenderSystem>(*config.window));
         renderer->SetWidgets([this](engine::UiDrawList& list) { widgets->Build(list); }, images.get());
+        renderer->AddImmediateLayer([gui](engine::UiDrawList& list) { gui->Fill(list); }, gui);
         world->AddSystem(std::make_unique<engine::WindowShortcuts>(*config.window, *renderer));
     } else {
         world->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +36,49 @@ std::optional<double> Seconds(const std::string& text, double lo, bool allowLo, 
     return s;
 }
 
+// "http://HOST[:PORT]" or "https://..." with a trailing "/" at most: a scheme and a host, no path,
+// no user, no query. HOST is a name, an IPv4 address or a bracketed IPv6 address.
+bool IsServerAddress(const std::string& url) {
+    std::string_view rest = url;
+    if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else
+        return false;
+    if (rest.ends_with("/")) rest.remove_suffix(1);
+    std::string_view host = rest, port;
+    if (rest.starts_with("[")) {
+        const std::size_t close = rest.find(']');
+        if (close == std::string_view::npos || close == 1) return false;
+        for (char c : rest.substr(1, close - 1))
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+        host = rest.substr(0, close + 1);
+        rest.remove_prefix(close + 1);
+        if (!rest.empty() && !rest.starts_with(":")) return false;
+        port = rest.empty() ? std::string_view() : rest.substr(1);
+        if (!rest.empty() && port.empty()) return false;
+    } else {
+        const std::size_t colon = rest.find(':');
+        host = rest.substr(0, colon);
+        if (colon != std::string_view::npos) {
+            port = rest.substr(colon + 1);
+            if (port.empty()) return false;
+        }
+        if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+        for (char c : host)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    }
+    if (!port.empty()) {
+        if (port.size() > 5) return false;
+        for (char c : port)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        const int n = std::atoi(std::string(port).c_str());
+        if (n < 1 || n > 65535) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Options::Usage() {
@@ -42,13 +86,15 @@ std::string Options::Usage() {
     const std::string modes = "0.." + std::to_string(kModeCount - 1);
     const std::string cars = "0.." + std::to_string(kCarCount - 1);
     return "usage: cardrive [--headless [--frames N]] [--data-dir DIR] [--map N] [--mode M] [--car C]\n"
-           "                [--script FILE]\n"
+           "                [--script FILE] [--promo-server URL]\n"
            "       cardrive --headless --autopilot [--map N] [--mode M] [--car C] [--seconds S] [--seed K]\n"
            "       cardrive [--fps] [--map N] [--mode M] [--car C] [--scene NAME]\n"
            "                [--screenshot FILE [--after S]]\n"
            "  --headless       run the game without a window\n"
            "  --frames N       frames to run headless, at 60 per second (default 60)\n"
            "  --data-dir DIR   keep the saved game in DIR instead of the player's data folder\n"
+           "  --promo-server URL  ask http[s]://HOST[:PORT] for the promotion configuration (see\n"
+           "                   cardrive-promo) instead of the build's server\n"
            "  --map/--mode/--car  open straight into a race instead of the title menu: map " +
            maps + ", mode " + modes + "\n" +
            "                   (0 one-way, 1 two-way, 2 timer, 3 no crashes), car " + cars +
@@ -138,6 +184,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!value(v)) return std::nullopt;
             if (v.empty()) return fail("--script needs a file");
             o.script = v;
+        } else if (a == "--promo-server") {
+            if (!value(v)) return std::nullopt;
+            if (!IsServerAddress(v))
+                return fail("--promo-server takes http://HOST[:PORT] or https://HOST[:PORT], not \"" + v +
+                            "\"");
+            o.promoServer = v;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) return fail("--scene needs a name");

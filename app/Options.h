@@ -19,6 +19,8 @@ struct Options {
     bool headless = false;          // run without a window
     int frames = 60;                // frames to run headless (one second's worth at 60 Hz)
     std::filesystem::path dataDir;  // empty: the player's data folder
+    // The promotion configuration server for this run, "http[s]://HOST[:PORT]"; empty: the build's.
+    std::string promoServer;
     bool help = false;
 
     // Windowed runs.

@@ -15,6 +15,7 @@
 #include "app/HeadlessRace.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "content/AdNetworks.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/services/AdsQz.h"
+#include "platform/host/HostBridge.h"
 
 namespace {
 
@@ -142,7 +145,15 @@ int RunWindowed(const Options& options, std::optional<Script> script) {
         engine::Engine& engine = process.engine();
         engine::RenderSystem* render = process.render();
         render->fpsCounter().enabled = options.fps;
+        // A player's run opens links in the desktop's browser; shots and scripts only record them.
+        if (!fixedFrames) platform::HostBridge::mode = platform::HostBridge::Mode::Desktop;
 
+        // A player's run has advert networks that fill most loads; pictures and scripted visits keep
+        // the default of none unless the environment asks (content/AdNetworks.h).
+        if (!fixedFrames) {
+            content::AdNetworks::options.fillRate = 0.8f;
+            content::AdNetworks::options.loadDelaySeconds = 1.5f;
+        }
         if (options.raceChosen) content::SetRaceChoice(options.map, options.mode, options.car);
         if (!engine.LoadSceneNow(0)) exitCode = 1;
         if (!exitCode && !options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
@@ -213,6 +224,7 @@ int main(int argc, char** argv) {
         std::fputs(Options::Usage().c_str(), stdout);
         return 0;
     }
+    if (!options->promoServer.empty()) AdsQz::Server = AdsQz::ServerFor(options->promoServer);
     if (options->headless && options->autopilot) {
         std::puts(RunHeadlessRace(*options).Json().c_str());
         return 0;

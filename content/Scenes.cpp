@@ -3,12 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "content/AdNetworks.h"
 #include "content/Models.h"
+#include "content/SocialService.h"
 #include "content/garage/GaragePictures.h"
 #include "content/garage/GarageScene.h"
 #include "content/race/RaceScene.h"
 #include "content/race/TrafficModels.h"
 #include "content/sounds/Sounds.h"
+#include "content/ui/PromoPictures.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +22,9 @@
 #include "game/core/LoadLevelUnDestroy.h"
 #include "game/core/RaceChoice.h"
 #include "game/progress/MapManager.h"
+#include "game/services/LoadLevelUnDestroyRyx.h"
+#include "game/services/RyxAds.h"
+#include "game/services/RyxCheck.h"
 
 namespace content {
 
@@ -46,6 +52,16 @@ public:
 };
 
 void BuildStartScene() {
+    // The promotion display lives on its own kept object, made first so that the cached ad
+    // identifiers are applied before any advert behaviour starts. Its Start owns the process's one
+    // configuration request; a copy made by a later load of this scene goes before it starts.
+    engine::GameObject* promo = engine::GameObject::Create("RyxAds");
+    promo->AddComponent<LoadLevelUnDestroyRyx>();
+    auto* display = promo->AddComponent<RyxAds>();
+    display->gameImg = pictures::PromoGameImg();
+    display->gameClose = pictures::PromoGameClose();
+    promo->AddComponent<RyxCheck>();
+
     // The context runs before the guard: on a second load it must still thaw time in its own Awake
     // before the guard (or itself) removes the copy, and a destroyed object awakes nothing more.
     engine::GameObject* context = engine::GameObject::Create("GameContext");
@@ -53,6 +69,12 @@ void BuildStartScene() {
     gameContext->carModels = CarModels();
     gameContext->ais = TrafficTemplates();
     context->AddComponent<LoadLevelUnDestroy>();
+    // The advert networks and the game service live for the process with the context (a second
+    // copy goes with it).
+    if (!LoadLevelUnDestroy::Instance) {
+        AdNetworks::Build(*context);
+        SocialService::Build(*context);
+    }
 
     engine::GameObject::Create("Loader")->AddComponent<StartLoader>();
 }

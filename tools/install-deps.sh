@@ -9,11 +9,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
   libsdl2-ttf-dev fonts-dejavu-core
-  libepoxy-dev libpng-dev libjpeg62-turbo-dev
+  libepoxy-dev libpng-dev libjpeg62-turbo-dev libspng-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libssl-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth
+  xdg-utils  # the desktop's link opener: store pages and links in a player's run
+  xvfb xauth  # screenshots of the game in a real X window
 )
 
 missing=()

@@ -30,6 +30,8 @@ public:
     void SetEnabled(bool value);
     // Awoken, enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const { return live; }
+    // Its Start has run.
+    bool isStarted() const { return started; }
 
     // Timed routines (run on the main thread, in game time).
     RoutineHandle StartCoroutine(Routine routine, std::string name = {});
@@ -65,6 +67,10 @@ public:
     virtual void OnDrag(const PointerEventData& /*e*/) {}
     virtual void OnSelect(const PointerEventData& /*e*/) {}
     virtual void OnUpdateSelected(const PointerEventData& /*e*/) {}
+
+    // The immediate interface pass, once a frame after every LateUpdate (engine/ui/GUI.h): pictures
+    // and press areas are asked for here and nowhere else. The rules of the other callbacks hold.
+    virtual void OnGUI() {}
 
 private:
     friend class Engine;

@@ -45,7 +45,8 @@ void Engine::Frame(float deltaSeconds) {
     ++time.frameCount;
     time.unscaledDeltaTime = deltaSeconds;
     time.unscaledTime += deltaSeconds;
-    float scaled = std::min(deltaSeconds * time.timeScale, time.fixedDeltaTime * time.maxStepsPerFrame);
+    const float scale = time.hostPaused ? 0.0f : time.timeScale;
+    float scaled = std::min(deltaSeconds * scale, time.fixedDeltaTime * time.maxStepsPerFrame);
     time.deltaTime = scaled;
     time.time += scaled;
 
@@ -73,7 +74,7 @@ void Engine::Frame(float deltaSeconds) {
     }
 
     // 5. Timed routines.
-    if (time.timeScale > 0) routines.Resume(false);
+    if (scale > 0) routines.Resume(false);
 
     // 6. LateUpdate.
     const size_t m = behaviours.size();
@@ -84,7 +85,7 @@ void Engine::Frame(float deltaSeconds) {
 
     // 7. Rendering, then the routines that wait for the end of the frame.
     for (auto& s : systems) s->OnRender();
-    if (time.timeScale > 0) routines.Resume(true);
+    if (scale > 0) routines.Resume(true);
 
     // 8. Deferred work.
     FlushDestroyed();
@@ -556,6 +557,12 @@ float Time::timeScale() {
 }
 void Time::SetTimeScale(float scale) {
     Engine::Get().time.timeScale = std::max(0.0f, scale);
+}
+void Time::SetHostPaused(bool paused) {
+    Engine::Get().time.hostPaused = paused;
+}
+bool Time::hostPaused() {
+    return Engine::Get().time.hostPaused;
 }
 float Time::time() {
     auto& t = Engine::Get().time;

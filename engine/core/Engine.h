@@ -11,9 +11,11 @@
 //   4. pending Start calls of objects created since; every Update;
 //   5. timed routines;
 //   6. every LateUpdate;
-//   7. rendering (systems' OnRender), then WaitEndOfFrame routines;
+//   7. rendering (systems' OnRender: first the immediate interface pass, every OnGUI, when an
+//      ImmediateGui system is added, then the renderer), then WaitEndOfFrame routines;
 //   8. deferred work: destroyed objects go, then a requested scene load happens; systems' OnFrameEnd.
-// Time scale 0 stops fixed steps, game time and timed routines; widgets keep taking input.
+// Time scale 0 (or the host's pause, Time::SetHostPaused) stops fixed steps, game time and timed routines;
+// widgets keep taking input.
 
 #include <functional>
 #include <memory>

@@ -578,8 +578,13 @@ void RenderSystem::OnRender() {
     if (widgets) widgets(list);
     stats.uiIndices += static_cast<int>(list.indices.size());
     g.ui.Draw(list, widgetImages, w, h);
+    for (ImmediateLayer& layer : immediate) {
+        list.Clear();
+        layer.draw(list);
+        stats.uiIndices += static_cast<int>(list.indices.size());
+        g.ui.Draw(list, layer.images ? layer.images : widgetImages, w, h);
+    }
     list.Clear();
-    for (auto& [handle, draw] : immediate) draw(list);
     fps.Draw(list, static_cast<float>(w), static_cast<float>(h));
     stats.uiIndices += static_cast<int>(list.indices.size());
     g.ui.Draw(list, widgetImages, w, h);
@@ -596,13 +601,13 @@ void RenderSystem::SetWidgets(DrawListFiller fill, UiImageSource* images) {
     widgetImages = images;
 }
 
-int RenderSystem::AddImmediateLayer(DrawListFiller draw) {
-    immediate.emplace_back(nextLayerHandle, std::move(draw));
+int RenderSystem::AddImmediateLayer(DrawListFiller draw, UiImageSource* images) {
+    immediate.push_back({nextLayerHandle, std::move(draw), images});
     return nextLayerHandle++;
 }
 
 void RenderSystem::RemoveImmediateLayer(int handle) {
-    std::erase_if(immediate, [handle](const auto& layer) { return layer.first == handle; });
+    std::erase_if(immediate, [handle](const ImmediateLayer& layer) { return layer.handle == handle; });
 }
 
 int RenderSystem::cachedMeshCount() const {

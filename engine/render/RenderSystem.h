@@ -78,9 +78,9 @@ public:
     // The widget layer's draw list (the filler gets an empty list to fill or replace) and the images
     // its commands name; an empty filler draws none.
     void SetWidgets(DrawListFiller fill, UiImageSource* images);
-    // Tools that draw over the widgets, in the order added, into one list of their own; returns a
-    // handle for RemoveImmediateLayer.
-    int AddImmediateLayer(DrawListFiller draw);
+    // Tools that draw over the widgets, in the order added, each into a list of its own drawn with
+    // its own images (the widgets' when null); returns a handle for RemoveImmediateLayer.
+    int AddImmediateLayer(DrawListFiller draw, UiImageSource* images = nullptr);
     void RemoveImmediateLayer(int handle);
     FpsCounter& fpsCounter() { return fps; }
 
@@ -97,7 +97,12 @@ private:
     std::unique_ptr<Gpu> gpu;
     DrawListFiller widgets;
     UiImageSource* widgetImages = nullptr;
-    std::vector<std::pair<int, DrawListFiller>> immediate;
+    struct ImmediateLayer {
+        int handle = 0;
+        DrawListFiller draw;
+        UiImageSource* images = nullptr;
+    };
+    std::vector<ImmediateLayer> immediate;
     int nextLayerHandle = 1;
     FpsCounter fps;
     FrameStats stats;

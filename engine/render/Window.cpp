@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -139,10 +140,17 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
     if (options.vsync && !w->vsyncOn)
         Log::Info("render", std::string("no vsync on this driver (") + SDL_GetError() + "); frames run free");
     w->Resized();
+    // The share sheet's stand-in copies through the window system while a window is open.
+    Clipboard::Install([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        Log::Warning("render", std::string("cannot copy to the clipboard: ") + SDL_GetError());
+        return false;
+    });
     return w;
 }
 
 Window::~Window() {
+    if (window) Clipboard::Install(nullptr);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

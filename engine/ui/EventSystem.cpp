@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetWalk.h"
 
@@ -159,6 +160,8 @@ void EventSystem::Process(const PointerInput& in) {
                      "pointer " + std::to_string(in.pointerId) + " event at a non-finite position dropped");
         return;
     }
+    // Press areas of the immediate layer lie above every widget: what they take is theirs alone.
+    if (ImmediateGui::Instance && ImmediateGui::Instance->TakePointer(in)) return;
     switch (in.kind) {
         case PointerInput::Kind::Down:
             Down(in);

@@ -21,7 +21,8 @@
 //   Ids 0 and up are fingers: they exist from Down to Up, so they enter on Down and exit on Up; a
 //   finger's Move or Up with no Down (a touch begun before this system existed) is ignored.
 // - Events carry positions in canvas units of the receiver's canvas (see PointerEventData).
-// - Input is routed every frame whatever the time scale.
+// - Input is routed every frame whatever the time scale. Each input goes first to the immediate
+//   layer (ImmediateGui::TakePointer): a press it takes, with its moves and release, reaches no widget.
 // - Callbacks may create, destroy, deactivate and push more input: input pushed during routing is
 //   routed by the next drain (the next frame, or a ProcessQueued call). Bad input (a non-finite
 //   position, a second Down for a pointer that is down) is logged under "ui"; a non-finite one is

@@ -1,5 +1,6 @@
 #pragma once
-// An axis-aligned rectangle in canvas units (origin bottom-left, y up).
+// An axis-aligned rectangle in canvas units (origin bottom-left, y up). The immediate layer
+// (engine/ui/GUI.h) reads the same struct in window pixels: `x`, `y` the top-left corner, y down.
 //
 // `Contains` is half-open, [x, x + width) by [y, y + height): two widgets that share an edge never
 // both take a point on it, and a rectangle of zero or negative size takes no point at all.

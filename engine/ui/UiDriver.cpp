@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -186,7 +187,8 @@ std::vector<std::string> UiDriver::ButtonsOnScreen() {
 bool UiDriver::Route(PointerInput::Kind kind, float x, float y, int pointerId) {
     EventSystem* es = System();
     if (!es) return NoSystem();
-    const bool over = es->RaycastAt({x, y}) != nullptr;
+    const bool over = es->RaycastAt({x, y}) != nullptr ||
+                      (ImmediateGui::Instance && ImmediateGui::Instance->AreaAt({x, y}));
     Engine::Get().input.PushPointer(kind, pointerId, x, y);
     es->ProcessQueued();
     return over;

@@ -54,8 +54,8 @@ public:
     // a path from its screen root (the object directly under its root canvas): "CarsView/btnBack".
     static std::vector<std::string> ButtonsOnScreen();
 
-    // By position. Each returns whether a hittable widget was under the point (false, and nothing
-    // routed, when there is no EventSystem).
+    // By position. Each returns whether a hittable widget or a press area of the immediate layer
+    // (engine/ui/GUI.h) was under the point (false, and nothing routed, when there is no EventSystem).
     static bool PressAt(float x, float y, int pointerId = kPointerId);
     static bool MoveTo(float x, float y, int pointerId = kPointerId);
     static bool ReleaseAt(float x, float y, int pointerId = kPointerId);

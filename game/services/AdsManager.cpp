@@ -1,11 +1,13 @@
 #include "game/services/AdsManager.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/StaticReset.h"
-#include "game/progress/PlayerManager.h"
+#include <utility>
 
-AdsManager::Network AdsManager::network;
-static engine::StaticReset resetAdsManager([] { AdsManager::network = {}; });
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/progress/PlayerManager.h"
+#include "game/services/Ads.h"
+#include "game/services/VideoAds.h"
+#include "game/ui/MessageWindow.h"
 
 bool AdsManager::AdsRemoved() {
     // Read from the record each time: a purchase granted mid-session counts from the next request.
@@ -16,8 +18,19 @@ bool AdsManager::AdsRemoved() {
 void AdsManager::ShowFullAds(std::function<void()> action) {
     if (AdsRemoved()) {
         engine::Log::Once(engine::LogLevel::Log, "ads", "ads are removed: full-screen adverts are skipped");
-    } else if (network.showInterstitial && action) {
-        if (network.showInterstitial(action)) return;
+    } else if (Ads* ads = Ads::ads) {
+        ads->showAllAds(std::move(action));
+        return;
+    }
+    if (action) action();
+}
+
+void AdsManager::ShowExitAds(std::function<void()> action) {
+    if (AdsRemoved()) {
+        engine::Log::Once(engine::LogLevel::Log, "ads", "ads are removed: full-screen adverts are skipped");
+    } else if (Ads* ads = Ads::ads) {
+        ads->showChartboost2(std::move(action));
+        return;
     }
     if (action) action();
 }
@@ -27,20 +40,24 @@ void AdsManager::ShowBanner() {
         HideBanner();
         return;
     }
-    if (network.showBanner)
-        network.showBanner();
-    else
-        engine::Log::Info("ads", "ShowBanner: no advert is available in this build");
+    if (Ads* ads = Ads::ads) ads->displayBanner();
 }
 
 void AdsManager::HideBanner() {
-    if (network.hideBanner)
-        network.hideBanner();
-    else
-        engine::Log::Info("ads", "HideBanner: no advert is available in this build");
+    if (Ads* ads = Ads::ads) ads->hideBanner();
 }
 
 void AdsManager::GetFreeCoins() {
-    if (network.showRewardedVideo && network.showRewardedVideo()) return;
-    engine::Log::Info("ads", "GetFreeCoins: no rewarded video is available in this build");
+    GetFreeCoins(engine::Random::Range(0, 2));
+}
+
+void AdsManager::GetFreeCoins(int r) {
+    Ads* ads = Ads::ads;
+    VideoAds* video = VideoAds::videoads;
+    auto main = [ads] { return ads && ads->ShowAdMobRewardVideo(); };
+    auto other = [video] { return video && video->ShowRewordAds(); };
+    const bool shown = r == 1 ? (main() || other()) : (other() || main());
+    if (shown) return;
+    engine::Log::Info("ads", "GetFreeCoins: no rewarded video is ready");
+    if (auto* window = MessageWindow::Instance) window->ShowMessage(kNoVideo);
 }

@@ -5,15 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "game/services/AdsManager.h"
-#include "game/ui/MessageWindow.h"
+#include "game/services/U3dCall.h"
 
 namespace {
-
-// A player who presses rate, share, a store page or the leaderboard sees why nothing opens.
-void NotAvailable(const std::string& operation) {
-    engine::Log::Info("services", operation + ": the host service is not available in this build");
-    if (auto* window = MessageWindow::Instance) window->ShowMessage(GameManager::kNotAvailable);
-}
 
 // The host bridge's trace lines start with the game's own "Ryx++<operation>" text (the prefix is a
 // tag of the original developers, not a word), kept so a search for it still finds them; the English
@@ -66,19 +60,21 @@ void GameManager::GetFreeCoint() {
 }
 
 void GameManager::RateGame() {
-    NotAvailable("RateGame");
+    U3dCall::RateGame();
 }
+
 void GameManager::ShareOther() {
-    NotAvailable("ShareOther");
+    U3dCall::ShareOther();
 }
+
 void GameManager::OpenDownload(const std::string& pName) {
-    NotAvailable("OpenDownload " + pName);
+    U3dCall::OpenDownload(pName);
 }
 
 void GameManager::ShowLeaderboardsRequested(int maxlevel, int type) {
-    NotAvailable("ShowLeaderboardsRequested " + std::to_string(maxlevel) + " " + std::to_string(type));
+    U3dCall::ShowLeaderboardsRequested(maxlevel, type);
 }
 
 void GameManager::ShowAchievementsRequested(int maxlevel) {
-    NotAvailable("ShowAchievementsRequested " + std::to_string(maxlevel));
+    U3dCall::ShowAchievementsRequested(maxlevel);
 }

@@ -4,8 +4,8 @@
 // game state for the promotion display (GameR::gameState changes only here) and hands each
 // continuation to the advert facade, which runs it once the advert step is over.
 //
-// The store, share and leaderboard bridges of the phone do not exist in this build: those
-// operations log one line under "services" and tell the player in the scene's message window.
+// The store, share and leaderboard operations go through U3dCall to the host (platform::HostBridge)
+// and the game service (SocialAndroid); each leaves the player a visible answer in the window.
 
 #include <functional>
 #include <string>
@@ -15,7 +15,6 @@
 class GameManager {
 public:
     using Action = std::function<void()>;
-    static constexpr const char* kNotAvailable = "Not available in this version";
 
     static void SetPackage(const std::string& pn) { GameR::packageName = pn; }
     static void SetGameState(GameStateRyx gs) { GameR::gameState = gs; }
@@ -29,7 +28,7 @@ public:
     static void ExitGame(Action action);
     static void GetFreeCoint();  // a rewarded video; its reward arrives through GameInterface
 
-    // Host bridge.
+    // Host bridge, through U3dCall.
     static void RateGame();
     static void ShareOther();
     static void OpenDownload(const std::string& pName);

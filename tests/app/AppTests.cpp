@@ -290,6 +290,21 @@ TEST(OptionsTest, RefusesWhatTheRunWouldIgnoreOrCannotDo) {
         {{"--autopilot"}, "--autopilot needs --headless"},
         {{"--scene"}, "--scene needs a value"},
         {{"--bogus"}, "unknown option \"--bogus\""},
+        // The promotion server: a scheme and a host with an optional port, nothing else.
+        {{"--headless", "--promo-server", "http://127.0.0.1:8642"}, nullptr},
+        {{"--promo-server", "https://promo.example.org/"}, nullptr},
+        {{"--promo-server", "http://[::1]:9000"}, nullptr},
+        {{"--headless", "--autopilot", "--promo-server", "http://localhost"}, nullptr},
+        {{"--promo-server", "ftp://127.0.0.1"}, "--promo-server takes http://HOST[:PORT]"},
+        {{"--promo-server", "http://"}, "--promo-server takes"},
+        {{"--promo-server", "http://h:0"}, "--promo-server takes"},
+        {{"--promo-server", "http://h:65536"}, "--promo-server takes"},
+        {{"--promo-server", "http://h:"}, "--promo-server takes"},
+        {{"--promo-server", "http://h/path"}, "--promo-server takes"},
+        {{"--promo-server", "http://user@h"}, "--promo-server takes"},
+        {{"--promo-server", "http://h?q=1"}, "--promo-server takes"},
+        {{"--promo-server", "127.0.0.1:8642"}, "--promo-server takes"},
+        {{"--promo-server"}, "--promo-server needs a value"},
     };
     for (const Case& c : cases) {
         std::string joined;

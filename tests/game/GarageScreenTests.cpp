@@ -35,6 +35,7 @@
 #include "game/progress/PlayerManager.h"
 #include "game/progress/SetManager.h"
 #include "game/services/GameInterface.h"
+#include "game/services/U3dCall.h"
 #include "game/store/Bonus.h"
 #include "game/ui/CarsView.h"
 #include "game/ui/GarageDecor.h"
@@ -46,6 +47,8 @@
 #include "game/ui/ShareView.h"
 #include "game/ui/StoreEntry.h"
 #include "game/vehicle/LineCarAudio.h"
+#include "platform/host/HostBridge.h"
+#include "platform/host/HostNotice.h"
 #include "tests/game/GameFixture.h"
 
 using engine::Button;
@@ -655,8 +658,9 @@ TEST_F(GarageTest, TheShortcutsThatWaitForTheShopSaySoAndTheSettingsOpen) {
         EXPECT_EQ(Message(), StoreEntry::kNotYet);
     }
     ASSERT_TRUE(UiDriver::Click("cars.btnGame2"));
-    EXPECT_TRUE(HasLog(
-        "services", "OpenDownload com.korvane.siblingtwo: the host service is not available in this build"));
+    ASSERT_FALSE(platform::HostBridge::requests.empty());
+    EXPECT_EQ(platform::HostBridge::requests.back().target, "market://details?id=com.korvane.siblingtwo");
+    ASSERT_TRUE(platform::HostNotice::Current());  // the host says what became of the link
 
     ASSERT_TRUE(UiDriver::Click("btnColor"));
     ASSERT_TRUE(UiDriver::Click("btnSet"));
@@ -752,8 +756,8 @@ TEST_F(GarageTest, TheMorePageAndTheQuitConfirmationShareOnePanel) {
     EXPECT_FALSE(UiDriver::IsActive("btnYes"));
     EXPECT_FALSE(UiDriver::IsActive("btnNo"));
     ASSERT_TRUE(UiDriver::Click("share.btnGame1"));
-    EXPECT_TRUE(HasLog(
-        "services", "OpenDownload com.korvane.siblingone: the host service is not available in this build"));
+    ASSERT_FALSE(platform::HostBridge::requests.empty());
+    EXPECT_EQ(platform::HostBridge::requests.back().target, "market://details?id=com.korvane.siblingone");
 
     share->ShowPanel();  // right after HideYesNo: the confirmation, whole
     EXPECT_EQ(UiDriver::TextOf("txtTitle"), "QUIT");
@@ -804,8 +808,9 @@ TEST_F(GarageTest, ThePromotedGameOpensItsOwnStorePage) {
     for (int index : {0, 1, 2}) {
         promotion->index = index;
         ASSERT_TRUE(UiDriver::Click("btnGame3"));
-        EXPECT_TRUE(HasLog("services", "OpenDownload " + PopularizeView::StorePage(index) +
-                                           ": the host service is not available in this build"));
+        ASSERT_FALSE(platform::HostBridge::requests.empty());
+        EXPECT_EQ(platform::HostBridge::requests.back().target,
+                  "market://details?id=" + PopularizeView::StorePage(index));
     }
     EXPECT_EQ(PopularizeView::StorePage(2), "com.korvane.siblingthree");
     EXPECT_EQ(PopularizeView::StorePage(3), "");

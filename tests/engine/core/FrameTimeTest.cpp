@@ -120,6 +120,35 @@ TEST_F(FrameTimeTest, TimeScaleZeroFreezesGameTimeAndRoutinesButNotUpdates) {
     EXPECT_EQ(afterFrames, 3);
 }
 
+// The host's pause (an advert over the window) freezes like time scale 0 and leaves the game's own
+// time scale as the game sets it, also when the game changes it meanwhile.
+TEST_F(FrameTimeTest, TheHostsPauseFreezesGameTimeAndKeepsTheGamesTimeScale) {
+    int afterSeconds = 0;
+    counter->StartCoroutine([](int& n) -> Routine {
+        for (;;) {
+            co_await WaitSeconds(0.02f);
+            ++n;
+        }
+    }(afterSeconds));
+    Step(2);
+    const float pausedAt = Time::time();
+    Time::SetHostPaused(true);
+    Step(3);
+    Time::SetTimeScale(0.5f);  // the game's own change under the advert
+    Step(3);
+    EXPECT_EQ(counter->steps, 2);
+    EXPECT_EQ(counter->updates, 8);
+    EXPECT_EQ(Time::time(), pausedAt);
+    EXPECT_EQ(afterSeconds, 2);
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+
+    Time::SetHostPaused(false);
+    Time::SetTimeScale(1);
+    Step();
+    EXPECT_EQ(counter->steps, 3);
+    EXPECT_EQ(afterSeconds, 3);
+}
+
 TEST_F(FrameTimeTest, NegativeTimeScaleIsTreatedAsZero) {
     Time::SetTimeScale(-2);
     EXPECT_EQ(Time::timeScale(), 0.0f);

@@ -18,6 +18,7 @@
 #include "game/core/PlayShare.h"
 #include "game/progress/MapManager.h"
 #include "game/services/GameManager.h"
+#include "game/services/U3dCall.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MessageWindow.h"
@@ -106,9 +107,9 @@ TEST_F(ContentRaceTest, TheRaceHasAMessageWindowForWhatTheHostSays) {
     engine->Frame(0);
     ASSERT_TRUE(MessageWindow::Instance);
     EXPECT_FALSE(MessageWindow::Instance->gameObject().activeSelf());
-    GameManager::RateGame();  // the results screen's rate button
+    GameManager::ShareOther();  // the results screen's share button
     EXPECT_TRUE(MessageWindow::Instance->gameObject().activeSelf());
-    EXPECT_EQ(MessageWindow::Instance->txt->text, GameManager::kNotAvailable);
+    EXPECT_EQ(MessageWindow::Instance->txt->text, U3dCall::kShared);
 }
 
 TEST_F(ContentRaceTest, PauseResumeAndACrashWorkOnTheContentsScreens) {

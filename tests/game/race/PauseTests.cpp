@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/core/GameR.h"
+#include "game/services/SocialAndroid.h"
+#include "platform/host/HostBridge.h"
+#include "platform/social/GameService.h"
 #include "tests/game/race/RaceFixture.h"
 
 using engine::UiDriver;
@@ -223,12 +226,15 @@ TEST_F(PauseTest, RankAndLevelPassTheModesRecord) {
     PlayerManager::Instance->Score1(44);
     EnterRace(Map::Type::Two);
     Pause();
+    // The service answers the sign-in itself: its dialog would cover the buttons this case presses.
+    ASSERT_TRUE(platform::GameService::Instance);
+    platform::GameService::Instance->settings.answer = platform::SignInAnswer::Refuse;
     ASSERT_TRUE(UiDriver::Click("pauseRank"));
     ASSERT_TRUE(UiDriver::Click("pauseLevel"));
-    EXPECT_TRUE(HasLog("services",
-                       "ShowLeaderboardsRequested 44 1: the host service is not available in this build"));
-    EXPECT_TRUE(
-        HasLog("services", "ShowAchievementsRequested 44: the host service is not available in this build"));
+    ASSERT_TRUE(SocialAndroid::socialAndroid);
+    EXPECT_EQ(SocialAndroid::socialAndroid->tmpscore, 44);
+    EXPECT_EQ(SocialAndroid::socialAndroid->tmptype, 1);
+    EXPECT_EQ(SocialAndroid::socialAndroid->cjmaxLevel, 44);
 }
 
 TEST_F(PauseTest, APauseScreenWithoutRankAndLevelOpensNormally) {
@@ -246,10 +252,10 @@ TEST_F(PauseTest, SiblingGameButtonsClickAndOpenTheirStorePages) {
     ASSERT_TRUE(UiDriver::Click("pauseGame1"));
     EXPECT_TRUE(Clicked());
     ASSERT_TRUE(UiDriver::Click("pauseGame2"));
-    EXPECT_TRUE(HasLog(
-        "services", "OpenDownload com.korvane.siblingone: the host service is not available in this build"));
-    EXPECT_TRUE(HasLog(
-        "services", "OpenDownload com.korvane.siblingtwo: the host service is not available in this build"));
+    const auto& asked = platform::HostBridge::requests;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].target, "market://details?id=com.korvane.siblingone");
+    EXPECT_EQ(asked[1].target, "market://details?id=com.korvane.siblingtwo");
 }
 
 }  // namespace

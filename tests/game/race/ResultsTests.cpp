@@ -7,6 +7,9 @@
 
 #include "game/core/GameR.h"
 #include "game/services/GameInterface.h"
+#include "game/services/SocialAndroid.h"
+#include "platform/host/HostBridge.h"
+#include "platform/social/GameService.h"
 #include "tests/game/race/RaceFixture.h"
 
 using engine::UiDriver;
@@ -155,13 +158,25 @@ TEST_F(ResultsTest, ResultsPageButtonsCallOutAndStay) {
     Crash();
     ASSERT_TRUE(UiDriver::Click("btnCancel"));
     ASSERT_TRUE(UiDriver::Click("btnClose"));
-    for (const char* button : {"overRank", "overLevel", "btnRate", "btnShare", "overGame1", "overGame2"})
+    // The service answers the sign-in itself: its dialog would cover the buttons this case presses.
+    ASSERT_TRUE(platform::GameService::Instance);
+    platform::GameService::Instance->settings.answer = platform::SignInAnswer::Refuse;
+    for (const char* button : {"overRank", "overLevel", "btnRate", "btnShare", "overGame1", "overGame2"}) {
         ASSERT_TRUE(UiDriver::Click(button)) << button;
-    const char* suffix = ": the host service is not available in this build";
-    for (std::string op :
-         {"ShowLeaderboardsRequested -1 1", "ShowAchievementsRequested -1", "RateGame", "ShareOther",
-          "OpenDownload com.korvane.siblingone", "OpenDownload com.korvane.siblingtwo"})
-        EXPECT_TRUE(HasLog("services", op + suffix)) << op;
+        // The share sheet answers in its own window, drawn while time is frozen; the player closes it.
+        if (platform::HostBridge::shareSheetOpen()) {
+            ASSERT_TRUE(UiDriver::Click(platform::HostBridge::kShareClose));
+        }
+    }
+    ASSERT_TRUE(SocialAndroid::socialAndroid);
+    EXPECT_EQ(SocialAndroid::socialAndroid->tmpscore, -1);
+    EXPECT_EQ(SocialAndroid::socialAndroid->showType, 1);  // the later request (GOALS) is the one waiting
+    const auto& asked = platform::HostBridge::requests;
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].target, "market://details?id=com.korvane.cardrive");
+    EXPECT_EQ(asked[1].kind, "share");
+    EXPECT_EQ(asked[2].target, "market://details?id=com.korvane.siblingone");
+    EXPECT_EQ(asked[3].target, "market://details?id=com.korvane.siblingtwo");
     EXPECT_TRUE(Screen().IsShown());
     const auto& lastSound = SoundManager::Instance->btnAudioSource->clip;
     EXPECT_TRUE(!lastSound || lastSound->name != "click");  // none of them clicks
@@ -172,7 +187,7 @@ TEST_F(ResultsTest, FreeAsksForARewardedVideo) {
     Crash();
     ASSERT_TRUE(UiDriver::Click("btnFree"));
     EXPECT_TRUE(HasLog("game", "Ryx++GetFreeCoint (host: a rewarded video for free coins)"));
-    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is available in this build"));
+    EXPECT_TRUE(HasLog("ads", "GetFreeCoins: no rewarded video is ready"));
     EXPECT_TRUE(Screen().IsShown());
 }
 

@@ -1,43 +1,21 @@
 // Paid ad removal as every natural break meets it: with the flag set no full-screen advert is asked
-// for and the banner never shows, while the rewarded video still plays; without it the network is
-// asked as before. The network here is a fake that writes down each request.
+// for and the banner never shows, while the rewarded video still plays; without it the networks show
+// their adverts as before. The networks are the stand-ins, filling every load.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "game/progress/PlayerManager.h"
+#include "game/services/AdmobAds.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameManager.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/AdsFixture.h"
 
 namespace {
 
-using ::testing::ElementsAre;
-
-class AdRemovalTest : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        StartGame();
-        // A network that always has an advert ready and shows it at once.
-        AdsManager::network.showInterstitial = [this](std::function<void()> then) {
-            asked.push_back("interstitial");
-            then();
-            return true;
-        };
-        AdsManager::network.showBanner = [this] { asked.push_back("banner shown"); };
-        AdsManager::network.hideBanner = [this] { asked.push_back("banner hidden"); };
-        AdsManager::network.showRewardedVideo = [this] {
-            asked.push_back("rewarded");
-            return true;
-        };
-    }
-    std::vector<std::string> asked;
-};
+class AdRemovalTest : public AdsFixture {};
 
 TEST_F(AdRemovalTest, EveryBreakSkipsTheAdvertOnlyWhenAdsArePaidFor) {
     using Break = std::function<void(GameManager::Action)>;
@@ -50,43 +28,51 @@ TEST_F(AdRemovalTest, EveryBreakSkipsTheAdvertOnlyWhenAdsArePaidFor) {
         {"GameOver", GameManager::GameOver},
         {"ExitGame", GameManager::ExitGame},
     };
+    StartWithAds();
     for (bool removed : {false, true}) {
         PlayerManager::Get().RemoveAds(removed);
         for (const auto& b : breaks) {
-            asked.clear();
             int runs = 0;
             b.call([&] { ++runs; });
+            Frames(3);  // the advert is up; its opening event has run the continuation
+            EXPECT_EQ(AdUp(), !removed) << b.name << " removed=" << removed;
             EXPECT_EQ(runs, 1) << b.name << " removed=" << removed;
-            const bool advertAsked = !asked.empty() && asked.front() == "interstitial";
-            EXPECT_EQ(advertAsked, !removed) << b.name << " removed=" << removed;
+            if (AdUp()) {
+                EXPECT_TRUE(PressClose());
+            }
+            Frames(30);  // the next interstitials load
+            EXPECT_EQ(runs, 1) << b.name << " removed=" << removed;
         }
     }
 }
 
 TEST_F(AdRemovalTest, TheBannerStaysHiddenOnceAdsArePaidFor) {
+    StartWithAds();
+    AdmobAds::showBanner();
+    Frames(10);
     AdsManager::ShowBanner();
-    EXPECT_THAT(asked, ElementsAre("banner shown"));
-    asked.clear();
+    EXPECT_TRUE(AdmobAds::_bannerView->visible());
+    EXPECT_TRUE(engine::UiDriver::IsActive(platform::ads::BannerView::kBannerName));
     PlayerManager::Get().RemoveAds(true);
     AdsManager::ShowBanner();
-    EXPECT_THAT(asked, ElementsAre("banner hidden"));
+    EXPECT_FALSE(AdmobAds::_bannerView->visible());
+    EXPECT_FALSE(engine::UiDriver::IsActive(platform::ads::BannerView::kBannerName));
 }
 
 TEST_F(AdRemovalTest, RewardedVideosStayWhenAdsArePaidFor) {
+    StartWithAds();
     PlayerManager::Get().RemoveAds(true);
     GameManager::GetFreeCoint();
-    EXPECT_THAT(asked, ElementsAre("rewarded"));
+    EXPECT_TRUE(AdUp());
 }
 
 TEST_F(AdRemovalTest, AnAdvertThatIsNotReadyLetsTheBreakGoOnAtOnce) {
-    AdsManager::network.showInterstitial = [this](std::function<void()>) {
-        asked.push_back("interstitial");
-        return false;
-    };
+    StartWithAds(0);
     int runs = 0;
     AdsManager::ShowFullAds([&] { ++runs; });
     EXPECT_EQ(runs, 1);
-    EXPECT_THAT(asked, ElementsAre("interstitial"));
+    Frames(3);
+    EXPECT_FALSE(AdUp());
 }
 
 }  // namespace

@@ -121,8 +121,12 @@ TEST_F(StoreClassTest, InitialisationSaysWhatTheStoreAnswered) {
         Frames(3);
         EXPECT_EQ(Said(), c.said) << static_cast<int>(c.outcome);
         EXPECT_EQ(Shown(), c.said.back());
-        ASSERT_FALSE(logged.empty());
-        EXPECT_EQ(logged.back().level, c.lastLevel) << c.said.back();
+        // The store's own last line: other subsystems (the promotion's request, answered on a worker
+        // thread) may log in these frames too, in an order the machine's load decides.
+        const auto last = std::find_if(logged.rbegin(), logged.rend(),
+                                       [](const engine::LogLine& l) { return l.tag == "store"; });
+        ASSERT_NE(last, logged.rend());
+        EXPECT_EQ(last->level, c.lastLevel) << c.said.back();
         EXPECT_EQ(store->m_Controller != nullptr, c.outcome == StoreInitOutcome::Succeed);
         if (c.outcome != StoreInitOutcome::Succeed) {
             logged.clear();

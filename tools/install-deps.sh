@@ -15,6 +15,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   clang-14 libclang-rt-14-dev
   xdg-utils  # the desktop's link opener: store pages and links in a player's run
+  xvfb xauth  # screenshots of the game in a real X window
 )
 
 missing=()

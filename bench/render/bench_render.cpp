@@ -1,7 +1,8 @@
-// Frames per second of the race drawn offscreen at 1280x720: map 0 in the mode where traffic never
-// ends the run, driven by the autopilot until about 15 traffic cars are out, the rear-view mirror on,
-// the HUD drawn. Reports wall frames per second and the main thread's CPU milliseconds per frame.
-// Compare `bench_render` with `LP_NUM_THREADS=2 taskset -c 0,1 bench_render`.
+// Frames per second of the race drawn offscreen at 1280x720: map 0 (day) and map 2 (night, where the
+// head lights and street lamps light the road) in the mode where traffic never ends the run, driven by the
+// autopilot until about 15 traffic cars are out, the rear-view mirror on, the HUD drawn. Reports wall frames
+// per second and the main thread's CPU milliseconds per frame. Compare `bench_render` with `LP_NUM_THREADS=2
+// taskset -c 0,1 bench_render`.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,7 @@ void RaceFrame(benchmark::State& state) {
         engine::Random::InitState(1);
         Options race;
         race.mode = 3;  // traffic never ends the run
+        race.map = static_cast<int>(state.range(0));
         EnterRace(engine, race);
         const float dt = engine.time.fixedDeltaTime;
         for (int i = 0; i < 50 * 120 && PoolW::Instance->caraiActive.size() < 15; ++i) engine.Frame(dt);
@@ -61,6 +63,12 @@ void RaceFrame(benchmark::State& state) {
         state.counters["mirror"] = render->lastFrame().insets;
     }
 }
-BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(RaceFrame)
+    ->ArgName("map")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 }  // namespace

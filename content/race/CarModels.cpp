@@ -11,11 +11,13 @@
 #include "content/race/CameraFeel.h"
 #include "content/race/CrashShow.h"
 #include "content/race/Layers.h"
+#include "content/race/NightLamps.h"
 #include "content/race/Volume.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Light.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/Resources.h"
@@ -264,6 +266,52 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     return k;
 }
 
+// A flat upright rectangle of two triangles facing along z: a lamp's glow laid over its glass,
+// cheaper than a box where the triangle budget is tight.
+std::shared_ptr<engine::Mesh> GlowPlate(float width, float height) {
+    auto mesh = std::make_shared<engine::Mesh>("GlowPlate");
+    const float w = width * 0.5f, h = height * 0.5f;
+    mesh->vertices = {{-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}};
+    mesh->normals.assign(4, Vector3{0, 0, 1});
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+// The lamps that light the road. The high beam rides on the head lights the horn toggles; the low
+// beams, the glowing glass and the tail lights' glow come on by themselves on a map that drives with
+// its lights on. The player's lamps outrank every other lamp, so they never drop out of the picture.
+void AddCarLamps(GameObject& root, GameObject& body, GameObject& headLights, const Cockpit& k,
+                 const std::vector<float>& lampX, const std::shared_ptr<engine::Material>& lamp) {
+    GameObject* high = AddNode(headLights, "HighBeam", {0, 0, 0.1f});
+    high->transform().SetLocalEulerAngles({2.5f, 0, 0});
+    auto* highBeam = high->AddComponent<engine::Light>();
+    highBeam->color = Color::FromBytes(225, 235, 255);
+    highBeam->intensity = 2.6f;
+    highBeam->range = 75;
+    highBeam->spotAngle = 36;
+    highBeam->priority = 3;
+
+    GameObject* night = AddNode(body, "NightLamps", {0, 0, 0});
+    GameObject* low = AddNode(*night, "LowBeam", {0, k.lampY, k.frontZ + 0.1f});
+    low->transform().SetLocalEulerAngles({6, 0, 0});
+    auto* lowBeam = low->AddComponent<engine::Light>();
+    lowBeam->color = Color::FromBytes(255, 240, 210);
+    lowBeam->intensity = 2.6f;
+    lowBeam->range = 38;
+    lowBeam->spotAngle = 62;
+    lowBeam->priority = 3;
+    // Tail lights a step below the brake lights, with a faint halo; braking adds its own on top.
+    auto tail = GlowMaterial("TailGlow", Color::FromBytes(215, 26, 28));
+    auto halo = GlowMaterial("TailHalo", Color(1.0f, 0.1f, 0.08f, 0.2f));
+    for (float x : lampX) {
+        AddPart(*night, "LampGlow", GlowPlate(0.34f, 0.12f), lamp, {x, k.lampY, k.frontZ + 0.015f});
+        AddPart(*night, "TailGlow", GlowPlate(0.34f, 0.11f), tail, {x, k.tailY, k.rearZ - 0.015f});
+        AddPart(*night, "TailHalo", GlowPlate(0.62f, 0.26f), halo, {x, k.tailY, k.rearZ - 0.025f});
+    }
+    root.AddComponent<NightLamps>()->lamps = {night, high};
+}
+
 void BuildCar(GameObject& root, int id) {
     const Shape& s = kShapes[id];
     const bool moto = id == kMotorbikeId;
@@ -296,7 +344,11 @@ void BuildCar(GameObject& root, int id) {
     GameObject* rearLights = AddNode(*body, "RearLight", {0, k.tailY, k.rearZ});
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
     for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
+    // A soft halo round the brake lights, so braking reads from afar and at night.
+    AddPart(*rearLights, "Halo", BoxMesh({s.width * 0.9f, 0.34f, 0.01f}),
+            GlowMaterial("BrakeHalo", Color(1.0f, 0.12f, 0.1f, 0.3f)), {0, 0, -0.03f});
     rearLights->SetActive(false);
+    AddCarLamps(root, *body, *headLights, k, lampX, lamp);
     // The exhaust flame at each tail pipe: a white-hot core inside an orange cone that fades at its
     // edge; flickered while it shows (content::CameraFeel).
     // It starts clear of the rear bumper, so the chase views see the whole of it.

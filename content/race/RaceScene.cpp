@@ -12,6 +12,7 @@
 #include "content/race/RaceScreens.h"
 #include "content/race/Volume.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Light.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/RenderSettings.h"
@@ -51,6 +52,45 @@ GameObject* Volume(GameObject& parent, const char* name, const Vector3& at, cons
     return volume;
 }
 
+// A tower's lit windows as one mesh (one draw): rows of panes on the face toward the road (`roadSide`
+// -1: the face at -x) and on the face the driver sees ahead (-z), each lit or dark by the hash of
+// `seed`, in warm and cool whites. Only lit panes are built; the tower's own wall shows between.
+std::shared_ptr<engine::Mesh> WindowsMesh(const Vector3& tower, float roadSide, int seed) {
+    auto mesh = std::make_shared<engine::Mesh>("Windows");
+    const Vector3 h = tower * 0.5f;
+    auto pane = [&](const Vector3& centre, const Vector3& across, const Vector3& normal, const Color& c) {
+        const Vector3 up{0, 0.8f, 0};
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const Vector3& corner :
+             {centre - across - up, centre + across - up, centre + across + up, centre - across + up}) {
+            mesh->vertices.push_back(corner);
+            mesh->normals.push_back(normal);
+            mesh->uv.push_back({0, 0});
+            mesh->colors.push_back(c);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
+    };
+    const Color warm = Color::FromBytes(255, 210, 130), cool = Color::FromBytes(200, 220, 255);
+    const int rows = static_cast<int>((tower.y - 4.0f) / 3.2f);
+    for (int face = 0; face < 2; ++face) {
+        const float width = face == 0 ? tower.z : tower.x;
+        const int columns = static_cast<int>(width / 2.4f);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const float lit = Hash01(seed * 131 + face * 37 + r, c);
+                if (lit < 0.45f) continue;
+                const float y = -h.y + 3.5f + 3.2f * static_cast<float>(r);
+                const float along = -width * 0.5f + 2.4f * (static_cast<float>(c) + 0.5f);
+                const Color colour = lit > 0.85f ? cool : warm;
+                if (face == 0)
+                    pane({roadSide * (h.x + 0.05f), y, along}, {0, 0, 0.55f}, {roadSide, 0, 0}, colour);
+                else
+                    pane({along, y, -h.z - 0.05f}, {0.55f, 0, 0}, {0, 0, -1}, colour);
+            }
+    }
+    return mesh;
+}
+
 void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int index) {
     const float len = layout.segmentLength;
     const float edge = layout.wallX + 3.0f;
@@ -82,7 +122,7 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
                 {side * 110.0f, 11.0f, 0});
     } else {  // towers and street lamps in the night
         auto tower = PaintMaterial("Tower", Color::FromBytes(46, 50, 62));
-        auto window = GlowMaterial("Windows", Color::FromBytes(255, 214, 130));
+        auto window = GlowMaterial("Windows", Color::white());
         auto lamp = GlowMaterial("StreetLamp", Color::FromBytes(255, 200, 120));
         auto pole = PaintMaterial("Pole", Color::FromBytes(70, 72, 80));
         for (int k = 0; k < 4; ++k) {
@@ -91,11 +131,23 @@ void AddScenery(GameObject& segment, const MapLayout& layout, int mapId, int ind
             float h = 18.0f + 40.0f * Hash01(index, k);
             float x = side * (edge + 12.0f);
             AddPart(segment, "Tower", BoxMesh({14.0f, h, 16.0f}), tower, {x, h * 0.5f, z});
-            AddPart(segment, "Windows", BoxMesh({14.2f, h * 0.8f, 2.0f}), window, {x, h * 0.5f, z + 4.0f});
+            AddPart(segment, "Windows", WindowsMesh({14.0f, h, 16.0f}, -side, index * 4 + k), window,
+                    {x, h * 0.5f, z});
             AddPart(segment, "Pole", BoxMesh({0.2f, 7.0f, 0.2f}), pole,
                     {side * (layout.wallX + 0.8f), 3.5f, z});
-            AddPart(segment, "Lamp", BoxMesh({1.2f, 0.25f, 0.5f}), lamp,
-                    {side * (layout.wallX - 0.2f), 7.0f, z});
+            AddPart(segment, "Arm", BoxMesh({2.4f, 0.12f, 0.16f}), pole,
+                    {side * (layout.wallX - 0.4f), 7.05f, z});
+            AddPart(segment, "Lamp", BoxMesh({1.0f, 0.22f, 0.5f}), lamp,
+                    {side * (layout.wallX - 1.3f), 6.95f, z});
+            // Each lamp pools its light on the outer lane below it.
+            GameObject* pool = AddNode(segment, "LampLight", {side * (layout.wallX - 1.4f), 6.8f, z});
+            pool->transform().SetLocalEulerAngles({90, 0, 0});
+            auto* light = pool->AddComponent<engine::Light>();
+            light->color = Color::FromBytes(255, 196, 130);
+            light->intensity = 6.0f;
+            light->range = 18;
+            light->spotAngle = 140;
+            light->innerFraction = 0.4f;
         }
     }
 }

@@ -4,10 +4,13 @@
 #include "content/ui/Widgets.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIGameStart.h"
+#include "game/ui/CountdownGo.h"
+#include "game/ui/FirstRaceHint.h"
 #include "game/ui/GameInfoView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MessageWindow.h"
 #include "game/ui/OverView.h"
+#include "game/ui/PanelNavigator.h"
 #include "game/ui/PauseView.h"
 #include "game/vehicle/DesktopControls.h"
 #include "game/vehicle/InputSystem.h"
@@ -77,38 +80,87 @@ void BuildFigures(GameObject& canvas, GameInfoView& info) {
     GameObject* root = Group(canvas, "GameInfo");
     info.UIRoot = root;
     // Top left under the score: the bottom of the screen belongs to the pedals and the car.
-    info.imgSpeed = Image(*root, "imgSpeed", kTopLeft, {150, -175}, {260, 150}, Color(0, 0, 0, 0.55f));
+    info.imgSpeed = Image(*root, "imgSpeed", kTopLeft, {150, -175}, {260, 150}, Color(0, 0, 0, 0.68f));
     GameObject& dial = info.imgSpeed->gameObject();
-    info.imgIndic = Image(dial, "imgIndic", kBottom, {0, 20}, {110, 6}, kDanger);
+    // A small gauge on the dial's left, the digits on its right, so the needle never crosses them:
+    // the needle turns about its left end from 165 degrees (rest) to 10 (150 km/h), over ticks
+    // every 30 km/h that sit just beyond its tip.
+    constexpr Vector2 kHub{72, 42};
+    constexpr float kNeedle = 56, kTickFrom = 61, kTick = 10;
+    for (int i = 0; i <= 5; ++i) {
+        engine::Image* tick =
+            Image(dial, "Tick", kBottomLeft, kHub, {kTick, 3}, Color(0.8f, 0.8f, 0.85f, 0.9f));
+        tick->raycastTarget = false;
+        tick->gameObject().GetComponent<engine::RectTransform>()->pivot = {-kTickFrom / kTick, 0.5f};
+        tick->transform().localRotation =
+            engine::Quaternion::Euler(0, 0, GameInfoView::NeedleAngle(30.0f * static_cast<float>(i)));
+    }
+    info.imgIndic = Image(dial, "imgIndic", kBottomLeft, kHub, {kNeedle, 5}, kDanger);
     info.imgIndic->gameObject().GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
-    info.txtCurrentSpeed = Label(dial, "txtCurrentSpeed", kCentre, {0, 20}, {200, 64}, "00", 56);
+    Image(dial, "Hub", kBottomLeft, kHub, {12, 12}, kDanger)->raycastTarget = false;
+    info.txtCurrentSpeed = Label(dial, "txtCurrentSpeed", kCentre, {52, 14}, {150, 64}, "00", 56);
     info.txtCurrentSpeed->bold = true;
-    Label(dial, "Unit", kCentre, {0, -26}, {200, 30}, "KM/H", 20, Color(0.8f, 0.8f, 0.85f, 1));
-    info.txtCurrentGear = Label(dial, "txtCurrentGear", kBottomRight, {-26, 26}, {40, 40}, "1", 30, kAccent);
+    Label(dial, "Unit", kCentre, {52, -32}, {150, 30}, "KM/H", 20, Color(0.8f, 0.8f, 0.85f, 1));
+    // The gear in a box of its own beside the dial, labelled, clear of the needle's sweep.
+    engine::Image* gearBack =
+        Image(*root, "GearBack", kTopLeft, {335, -175}, {90, 150}, Color(0, 0, 0, 0.68f));
+    Label(gearBack->gameObject(), "GearLabel", kTop, {0, -24}, {90, 30}, "GEAR", 20,
+          Color(0.8f, 0.8f, 0.85f, 1));
+    info.txtCurrentGear =
+        Label(gearBack->gameObject(), "txtCurrentGear", kCentre, {0, -12}, {90, 80}, "1", 64, kAccent);
+    info.txtCurrentGear->bold = true;
 
     engine::Image* scoreBack =
-        Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.5f));
+        Image(*root, "ScoreBack", kTopLeft, {150, -50}, {260, 70}, Color(0, 0, 0, 0.68f));
     Label(scoreBack->gameObject(), "ScoreLabel", {0, 0.5f}, {50, 0}, {90, 40}, "SCORE", 20);
     info.txtScore = Label(scoreBack->gameObject(), "txtScore", {1, 0.5f}, {-70, 0}, {130, 60}, "0", 40,
                           Color::white(), TextAnchor::MiddleRight);
-    info.txtPassScore = Label(*root, "txtPassScore", kTop, {0, -140}, {300, 60}, "+5", 48, kAccent);
+    // The pop-up right beside the score it adds to, over the gear's column and short of the
+    // rear-view mirror, which starts 448 units in.
+    info.txtPassScore = Label(*root, "txtPassScore", kTopLeft, {340, -50}, {100, 60}, "+5", 44, kAccent);
+    info.txtPassScore->bold = true;
     info.txtPassScore->gameObject().SetActive(false);
 
+    // The streak under the dial, in the left column: at the top centre it hid the traffic on the
+    // horizon.
     info.imgHighSpeed =
-        Image(*root, "imgHighSpeed", kTop, {0, -210}, {330, 54}, Color(0.9f, 0.2f, 0.1f, 0.8f));
+        Image(*root, "imgHighSpeed", kTopLeft, {200, -290}, {360, 50}, Color(0.9f, 0.2f, 0.1f, 0.8f));
     Label(info.imgHighSpeed->gameObject(), "HighSpeedLabel", {0, 0.5f}, {100, 0}, {190, 40}, "HIGH SPEED",
           22);
-    info.txtHighSpeed =
-        Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-60, 0}, {100, 44}, "0", 30);
+    info.txtHighSpeed = Label(info.imgHighSpeed->gameObject(), "txtHighSpeed", {1, 0.5f}, {-92, 0}, {90, 44},
+                              "0", 30, Color::white(), TextAnchor::MiddleRight);
+    Label(info.imgHighSpeed->gameObject(), "HighSpeedUnit", {1, 0.5f}, {-20, 0}, {36, 44}, "s", 24,
+          Color::white(), TextAnchor::MiddleLeft);
     info.imgHighSpeed->gameObject().SetActive(false);
 
-    info.imgTime = Image(*root, "imgTime", kTop, {0, -50}, {200, 70}, Color(0, 0, 0, 0));
+    // The clock of the time mode, labelled, under the rear-view mirror's place at the top centre.
+    info.imgTime = Image(*root, "imgTime", kTop, {0, -180}, {240, 70}, Color(0, 0, 0, 0));
     info.imgTimeBg =
-        Image(info.imgTime->gameObject(), "imgTimeBg", kCentre, {0, 0}, {200, 70}, Color::white());
-    info.txtTime = Label(info.imgTime->gameObject(), "txtTime", kCentre, {0, 0}, {200, 64}, "60", 50,
+        Image(info.imgTime->gameObject(), "imgTimeBg", kCentre, {0, 0}, {240, 70}, Color::white());
+    Label(info.imgTime->gameObject(), "TimeLabel", {0, 0.5f}, {45, 0}, {80, 40}, "TIME", 22,
+          Color(0.25f, 0.25f, 0.3f, 1));
+    info.txtTime = Label(info.imgTime->gameObject(), "txtTime", kCentre, {25, 0}, {150, 64}, "60", 50,
                          Color(0.1f, 0.1f, 0.12f, 1));
+    info.txtTime->bold = true;
     info.imgTime->gameObject().SetActive(false);
     info.txtDis = Label(*root, "txtDis", kTopLeft, {150, -270}, {260, 36}, "", 22);
+}
+
+// Big text with a dark outline (copies of itself nudged round it, drawn first), so it reads on a
+// bright sky and a night sky alike. Returns the group that shows or hides it whole.
+GameObject* OutlinedText(GameObject& parent, const char* name, const char* text, int size, Color colour) {
+    GameObject* group = Group(parent, name);
+    constexpr float kOutline = 5;
+    const Color dark(0.05f, 0.05f, 0.08f, 0.9f);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy)
+                Label(*group, "Outline", kCentre,
+                      {kOutline * static_cast<float>(dx), 60 + kOutline * static_cast<float>(dy)}, {520, 220},
+                      text, size, dark)
+                    ->bold = true;
+    Label(*group, "Face", kCentre, {0, 60}, {520, 220}, text, size, colour)->bold = true;
+    return group;
 }
 
 void BuildCountdown(GameObject& canvas) {
@@ -116,14 +168,27 @@ void BuildCountdown(GameObject& canvas) {
     auto* start = countdown->AddComponent<UIGameStart>();
     const char* digits[3] = {"3", "2", "1"};
     GameObject* steps[3];
-    for (int i = 0; i < 3; ++i) {
-        engine::Text* t = Label(*countdown, digits[i], kCentre, {0, 60}, {300, 200}, digits[i], 160, kAccent);
-        t->bold = true;
-        steps[i] = &t->gameObject();
-    }
+    for (int i = 0; i < 3; ++i) steps[i] = OutlinedText(*countdown, digits[i], digits[i], 160, kAccent);
     start->g1 = steps[0];
     start->g2 = steps[1];
     start->g3 = steps[2];
+    // "GO!" outlives the countdown's own object, which hides itself when the run starts.
+    GameObject* goHolder = Group(canvas, "CountdownGo");
+    goHolder->AddComponent<CountdownGo>()->go = OutlinedText(*goHolder, "Go", "GO!", 150, kGood);
+}
+
+// The first race's hint, at the bottom between the steering and the pedals, clear of the car and
+// of the countdown, on a dark band.
+void BuildFirstRaceHint(GameObject& canvas) {
+    GameObject* holder = Group(canvas, "FirstRaceHint");
+    auto* behaviour = holder->AddComponent<FirstRaceHint>();
+    engine::Image* band = Image(*holder, "Hint", kBottom, {0, 70}, {560, 92}, Color(0, 0, 0, 0.65f));
+    band->raycastTarget = false;
+    behaviour->hint = &band->gameObject();
+    behaviour->txtControls = Label(band->gameObject(), "txtControls", kCentre, {0, 18}, {550, 36}, "", 21);
+    Label(band->gameObject(), "NearMiss", kCentre, {0, -18}, {550, 34},
+          "Pass cars at 80 km/h or more: +5 a near miss", 20, kAccent);
+    band->gameObject().SetActive(false);
 }
 
 void BuildPause(GameObject& canvas, PauseView& pause) {
@@ -220,7 +285,8 @@ void BuildResults(GameObject& canvas, OverView& over) {
     GameObject& results = over.imgOver->gameObject();
     Label(results, "Title", kTop, {0, -50}, {600, 64}, "RESULTS", 50)->bold = true;
     over.imgBroken = Image(results, "imgBroken", kTopRight, {-80, -60}, {90, 90}, kDanger);
-    const char* names[6] = {"SCORE", "COINS", "BEST", "DISTANCE KM", "NEAR MISS", "HIGH SPEED S"};
+    const char* names[6] = {"SCORE", "COINS", "BEST", "DISTANCE", "NEAR MISS", "HIGH SPEED"};
+    const char* units[6] = {"", "", "", "km", "", "s"};
     engine::Text** values[6] = {&over.txtScore,    &over.txtCoins, &over.txtHightScore,
                                 &over.txtDistance, &over.txtMiss,  &over.txtHighSpeed};
     const char* valueNames[6] = {"txtScore",    "txtCoins", "txtHightScore",
@@ -229,8 +295,11 @@ void BuildResults(GameObject& canvas, OverView& over) {
         float y = -125.0f - 44.0f * static_cast<float>(i);
         Label(results, names[i], kTop, {-140, y}, {280, 40}, names[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
               TextAnchor::MiddleLeft);
-        *values[i] = Label(results, valueNames[i], kTop, {150, y}, {240, 40}, "0", 30, Color::white(),
+        *values[i] = Label(results, valueNames[i], kTop, {120, y}, {240, 40}, "0", 30, Color::white(),
                            TextAnchor::MiddleRight);
+        if (*units[i])
+            Label(results, "Unit", kTop, {275, y}, {50, 40}, units[i], 24, Color(0.75f, 0.78f, 0.85f, 1),
+                  TextAnchor::MiddleLeft);
     }
     over.btnRestart = Button(results, "btnRestart", kBottom, {-120, 130}, {220, 70}, "RESTART", kGood);
     over.btnMenu = Button(results, "btnMenu", kBottom, {120, 130}, {220, 70}, "MENU", kButton);
@@ -248,6 +317,40 @@ void BuildResults(GameObject& canvas, OverView& over) {
     root->SetActive(false);
 }
 
+// The keys' highlight over the pause and results pages: a bright frame of four bars round the
+// chosen control, on a canvas above both screens, and the pages topmost first.
+void BuildNavigator(GameObject& canvas, PauseView& pause, OverView& over) {
+    auto* nav = canvas.AddComponent<PanelNavigator>();
+    engine::Image* frame = Image(canvas, "imgHighlight", kBottomLeft, {0, 0}, {100, 100}, Color(0, 0, 0, 0));
+    frame->raycastTarget = false;
+    const Color bright(1.0f, 0.86f, 0.25f, 1);
+    constexpr float kBar = 5;
+    struct Edge {
+        const char* name;
+        Vector2 min, max, size;
+    };
+    for (const Edge& e :
+         {Edge{"Top", {0, 1}, {1, 1}, {0, kBar}}, Edge{"Bottom", {0, 0}, {1, 0}, {0, kBar}},
+          Edge{"Left", {0, 0}, {0, 1}, {kBar, 0}}, Edge{"Right", {1, 0}, {1, 1}, {kBar, 0}}}) {
+        engine::Image* bar = Image(frame->gameObject(), e.name, kCentre, {0, 0}, {0, 0}, bright);
+        bar->raycastTarget = false;
+        auto* rect = bar->gameObject().GetComponent<engine::RectTransform>();
+        rect->SetAnchors(e.min, e.max);
+        rect->pivot = {e.min.x, e.min.y};
+        rect->anchoredPosition = {0, 0};
+        rect->sizeDelta = e.size;
+    }
+    frame->gameObject().SetActive(false);
+    nav->imgHighlight = frame;
+    nav->pages = {
+        {&over.imgCrashed->gameObject(), over.btnFree, over.btnCancel},
+        {&over.imgCarUp->gameObject(), over.btnGarageNextCar, over.btnClose},
+        {&over.imgOver->gameObject(), over.btnRestart, over.btnMenu},
+        {&pause.imgSet->gameObject(), pause.btnCloseSet, pause.btnCloseSet},
+        {&pause.imgPause->gameObject(), pause.btnResume, pause.btnResume},
+    };
+}
+
 }  // namespace
 
 void BuildRaceScreens() {
@@ -261,11 +364,15 @@ void BuildRaceScreens() {
     auto* view = hud->AddComponent<GameView>();
     BuildControls(*hud, *view, *input);
     BuildCountdown(*hud);
+    BuildFirstRaceHint(*hud);
 
     GameObject* pauseCanvas = Canvas("PauseCanvas", 10);
-    BuildPause(*pauseCanvas, *pauseCanvas->AddComponent<PauseView>());
+    auto* pause = pauseCanvas->AddComponent<PauseView>();
+    BuildPause(*pauseCanvas, *pause);
     GameObject* overCanvas = Canvas("OverCanvas", 20);
-    BuildResults(*overCanvas, *overCanvas->AddComponent<OverView>());
+    auto* over = overCanvas->AddComponent<OverView>();
+    BuildResults(*overCanvas, *over);
+    BuildNavigator(*Canvas("NavCanvas", 25), *pause, *over);
     // The race has no menu to initialise its message window, so the scene does (host bridges and
     // rewards speak through it).
     MessagePopup(*Canvas("MessageCanvas", 30)).Init();

@@ -5,8 +5,10 @@
 
 #include "content/Shapes.h"
 #include "content/race/Layers.h"
+#include "content/race/NightLamps.h"
 #include "content/race/Volume.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Light.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,6 +50,8 @@ void AddLights(GameObject& body, const Vector3& size, float y, GameObject*& red,
     auto redGlow = GlowMaterial("TrafficBrake", Color::FromBytes(255, 20, 20));
     for (float x : {-0.38f, 0.38f})
         AddPart(*red, "Lamp", BoxMesh({0.3f, 0.14f, 0.04f}), redGlow, {x * size.x, 0, 0});
+    static const auto halo = GlowMaterial("TrafficBrakeHalo", Color(1.0f, 0.12f, 0.1f, 0.3f));
+    AddPart(*red, "Halo", BoxMesh({size.x * 0.95f, 0.4f, 0.01f}), halo, {0, 0, -0.04f});
     red->SetActive(false);
     yellow = AddNode(body, "LightYellow", {0, y, size.z * 0.5f + 0.02f});
     auto amber = GlowMaterial("TrafficIndicator", Color::FromBytes(255, 170, 20));
@@ -72,6 +76,27 @@ void AddCabin(GameObject& body, float width, float y, float length, float z, flo
 void AddBlobShadow(GameObject& root, float width, float length) {
     static const auto shade = PaintMaterial("Shadow", Color(0, 0, 0, 0.45f));
     AddPart(root, "Shadow", BoxMesh({width + 0.3f, 0.01f, length + 0.3f}), shade, {0, 0.01f, 0});
+}
+
+// Head lights that light the road ahead and glowing tail lights, on maps that drive with lights on.
+void AddNightLamps(GameObject& root, GameObject& body, const Vector3& s, float headY, float tailY) {
+    GameObject* night = AddNode(body, "NightLamps", {0, 0, 0});
+    GameObject* beam = AddNode(*night, "HeadBeam", {0, headY, s.z * 0.5f + 0.1f});
+    beam->transform().SetLocalEulerAngles({7, 0, 0});
+    auto* light = beam->AddComponent<engine::Light>();
+    light->color = Color::FromBytes(255, 240, 205);
+    light->intensity = 2.2f;
+    light->range = 28;
+    light->spotAngle = 60;
+    static const auto head = GlowMaterial("TrafficHeadGlow", Color::FromBytes(255, 246, 220));
+    static const auto tail = GlowMaterial("TrafficTailGlow", Color::FromBytes(215, 26, 28));
+    static const auto halo = GlowMaterial("TrafficTailHalo", Color(1.0f, 0.1f, 0.08f, 0.2f));
+    for (float x : {-s.x * 0.3f, s.x * 0.3f}) {
+        AddPart(*night, "HeadGlow", BoxMesh({0.3f, 0.12f, 0.04f}), head, {x, headY, s.z * 0.5f + 0.015f});
+        AddPart(*night, "TailGlow", BoxMesh({0.3f, 0.12f, 0.04f}), tail, {x, tailY, -s.z * 0.5f - 0.015f});
+        AddPart(*night, "TailHalo", BoxMesh({0.56f, 0.26f, 0.01f}), halo, {x, tailY, -s.z * 0.5f - 0.045f});
+    }
+    root.AddComponent<NightLamps>()->lamps = {night};
 }
 
 void BuildTraffic(GameObject& root, const TrafficType& type) {
@@ -170,6 +195,7 @@ void BuildTraffic(GameObject& root, const TrafficType& type) {
     GameObject* red = nullptr;
     GameObject* yellow = nullptr;
     AddLights(*body, s, bodyY, red, yellow);
+    AddNightLamps(root, *body, s, wheelRadius + 0.35f, bodyY);
     AddBlobShadow(root, s.x, s.z);
 
     auto* box = root.AddComponent<engine::BoxCollider>();

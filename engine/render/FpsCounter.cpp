@@ -32,7 +32,7 @@ std::string FpsCounter::Label() const {
     return text;
 }
 
-void FpsCounter::Draw(UiDrawList& list, float windowHeight) const {
+void FpsCounter::Draw(UiDrawList& list, float windowWidth, float windowHeight) const {
     if (!enabled) return;
     // Font pixels grow with the window so the label stays readable on big screens.
     const float pixel = std::max(2.0f, std::floor(windowHeight / 720.0f * 3.0f));
@@ -41,9 +41,12 @@ void FpsCounter::Draw(UiDrawList& list, float windowHeight) const {
     const float width = static_cast<float>(text.size() * BitmapFont::kAdvance) * pixel;
     const float height = static_cast<float>(BitmapFont::kGlyphHeight) * pixel;
     const Color back(0, 0, 0, 0.55f);
-    const float x1 = margin * 2 + width, y1 = margin * 2 + height;
-    list.AddQuad({0, 0, 0, 0, back}, {x1, 0, 1, 0, back}, {x1, y1, 1, 1, back}, {0, y1, 0, 1, back});
-    BitmapFont::AddText(list, text, margin, margin, pixel, Color(1.0f, 1.0f, 0.3f, 1.0f));
+    // At the bottom centre, under the car: the corners hold the score, the mirror and the buttons.
+    const float boxW = margin * 2 + width, boxH = margin * 2 + height;
+    const float x0 = std::floor((windowWidth - boxW) * 0.5f), y0 = windowHeight - boxH;
+    const float x1 = x0 + boxW, y1 = windowHeight;
+    list.AddQuad({x0, y0, 0, 0, back}, {x1, y0, 1, 0, back}, {x1, y1, 1, 1, back}, {x0, y1, 0, 1, back});
+    BitmapFont::AddText(list, text, x0 + margin, y0 + margin, pixel, Color(1.0f, 1.0f, 0.3f, 1.0f));
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Frames per second, counted where a frame is really finished: at the buffer swap. The figure is
 // the frames of the last whole half-second window, so it reads steadily; the frame time is the
-// mean over that window. Drawn top-left through the UI draw list only while enabled (F3, --fps).
+// mean over that window. Drawn at the bottom centre through the UI draw list only while enabled (F3, --fps).
 
 #include <string>
 
@@ -24,7 +24,7 @@ public:
     std::string Label() const;
 
     // Appends the label on a dark backing at the window's top-left when enabled.
-    void Draw(UiDrawList& list, float windowHeight) const;
+    void Draw(UiDrawList& list, float windowWidth, float windowHeight) const;
 
 private:
     double windowStart = -1;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Light.h"
 #include "engine/core/Log.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/RenderSettings.h"
@@ -45,6 +46,10 @@ void main() {
 )";
 
 // Lighting works in the game's world frame: dot products do not care about handedness.
+constexpr float kLightFocusMeters = 15;  // how far ahead of the eye lamps are judged near
+
+static_assert(RenderSystem::kMaxLights == 4, "the fragment shader's lamp arrays hold kMaxLights");
+
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
@@ -58,6 +63,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform int uLightCount;
+uniform vec4 uLightPos[4];    // world position, 1 / range
+uniform vec4 uLightDir[4];    // world direction of the cone, cosine of its edge
+uniform vec4 uLightColor[4];  // colour times intensity, cosine of the full-strength cone
 out vec4 outColor;
 void main() {
     vec4 base = uColor * vColor;
@@ -69,7 +78,19 @@ void main() {
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toSun + toEye)), 0.0), 32.0) * 0.2 : 0.0;
         shine *= max(base.r, max(base.g, base.b));  // dark surfaces (tyres, shadows) stay matte
-        c = base.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * shine;
+        vec3 lamps = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight = uLightPos[i].xyz - vWorld;
+            float d = length(toLight);
+            vec3 l = toLight / max(d, 1e-3);
+            float fall = clamp(1.0 - d * uLightPos[i].w, 0.0, 1.0);
+            float cone = smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+            float facing = dot(n, l);
+            // Lamps skim the road at a low angle: plain Lambert would leave their pools nearly black.
+            float lambert = facing > 0.0 ? 0.35 + 0.65 * facing : 0.0;
+            lamps += uLightColor[i].rgb * (fall * fall * cone * lambert);
+        }
+        c = base.rgb * (uAmbient + uSunColor * diffuse + lamps) + uSunColor * shine;
     }
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(c, uFogColor, fog), base.a);
@@ -115,6 +136,18 @@ struct DrawItem {
     float viewDepth = 0;  // distance along the current camera's view, for sorting
 };
 
+// One lamp's state for this frame, shared by every camera.
+struct LightItem {
+    Vector3 position;
+    Vector3 direction;  // unit
+    float range = 1;
+    float cosEdge = -2, cosFull = -1;  // a point light lights every way
+    float sinEdge = 0;                 // of the cone's half angle; spots only
+    Color color;                       // times intensity
+    int priority = 0;
+    float score = 0;  // for the current camera: nearer is better
+};
+
 struct CameraTarget {
     std::weak_ptr<RenderTexture> texture;
     GLuint framebuffer = 0;
@@ -129,11 +162,15 @@ struct RenderSystem::Gpu {
     GlProgram program{kVertex, kFragment};
     GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1, uLit = -1;
     GLint uSunDirection = -1, uSunColor = -1, uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFog = -1;
+    GLint uLightCount = -1, uLightPos = -1, uLightDir = -1, uLightColor = -1;
     GLuint vertexArray = 0;
     MeshCache meshes;
     UiRenderer ui;
     std::unordered_map<const RenderTexture*, CameraTarget> targets;
     std::vector<DrawItem> items;
+    std::vector<LightItem> lights;
+    std::vector<const LightItem*> cameraLights;  // the current camera's, at most kMaxLights
+    unsigned uploadedLights = ~0u;               // which of cameraLights the shader holds now, as bits
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
 
@@ -150,6 +187,10 @@ struct RenderSystem::Gpu {
         uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
         uFogColor = glGetUniformLocation(p, "uFogColor");
         uFog = glGetUniformLocation(p, "uFog");
+        uLightCount = glGetUniformLocation(p, "uLightCount");
+        uLightPos = glGetUniformLocation(p, "uLightPos");
+        uLightDir = glGetUniformLocation(p, "uLightDir");
+        uLightColor = glGetUniformLocation(p, "uLightColor");
         glGenVertexArrays(1, &vertexArray);
     }
     ~Gpu() {
@@ -176,6 +217,9 @@ struct RenderSystem::Gpu {
     void Collect(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
+    void LightsFor(const DrawItem& item);
+    void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, const Vector3& ahead,
+                   FrameStats& stats);
 };
 
 CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
@@ -212,11 +256,33 @@ CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>&
 
 void RenderSystem::Gpu::Collect(const Engine& engine) {
     items.clear();
+    lights.clear();
     worldOf.clear();
     for (const auto& object : engine.objects()) {
         const GameObject& go = *object;
         if (!go.activeInHierarchy() || go.destroying()) continue;
         for (const auto& component : go.components()) {
+            if (auto* lamp = dynamic_cast<const Light*>(component.get())) {
+                if (!lamp->enabled || lamp->destroying() || lamp->range <= 0 || lamp->intensity <= 0)
+                    continue;
+                const Matrix4& world = WorldMatrix(go.transform());
+                LightItem item;
+                item.position = world.TransformPoint({0, 0, 0});
+                const Vector3 ahead = world.TransformPoint({0, 0, 1}) - item.position;
+                item.direction = ahead.sqrMagnitude() > 1e-12f ? ahead.normalized() : Vector3(0, 0, 1);
+                item.range = lamp->range;
+                if (lamp->spotAngle < 360) {
+                    const float half = std::clamp(lamp->spotAngle, 1.0f, 359.0f) * 0.5f * 3.14159265f / 180;
+                    item.cosEdge = std::cos(half);
+                    item.sinEdge = std::sin(half);
+                    item.cosFull = std::cos(half * std::clamp(lamp->innerFraction, 0.0f, 0.99f));
+                }
+                item.color = Color(lamp->color.r * lamp->intensity, lamp->color.g * lamp->intensity,
+                                   lamp->color.b * lamp->intensity);
+                item.priority = lamp->priority;
+                lights.push_back(item);
+                continue;
+            }
             auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
             if (!renderer || !renderer->enabled || renderer->destroying()) continue;
             const MeshCache::Entry* mesh = meshes.Get(renderer->mesh);
@@ -275,6 +341,7 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glUniform3f(uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
     const bool fogOn = look.fogEnd > look.fogStart;
     glUniform2f(uFog, fogOn ? look.fogStart : 0.0f, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+    UseLights(planes, eyePosition, eye.forward(), stats);
 
     std::vector<const DrawItem*> opaque, translucent;
     const Vector3 ahead = eye.forward();
@@ -287,6 +354,10 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
         (item.translucent ? translucent : opaque).push_back(&item);
     }
 
+    // Opaque surfaces near to far, so the depth test throws away hidden pixels before their
+    // lighting is worked out (towers behind towers at night).
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -314,6 +385,74 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glDisable(GL_BLEND);
 }
 
+// The lamps this camera draws: only those whose reach it can see, the highest priority first and
+// then the nearest to the view, at most kMaxLights. Each lamp costs every lit pixel a little on a software
+// renderer, so the count is small and fixed.
+void RenderSystem::Gpu::UseLights(const std::array<Plane, 6>& planes, const Vector3& eye,
+                                  const Vector3& ahead, FrameStats& stats) {
+    // Nearness is measured from a point a little ahead of the eye, so a lamp whose pool lies in the
+    // view beats one beside or behind the eye that lights mostly what the view cannot see.
+    const Vector3 focus = eye + ahead * kLightFocusMeters;
+    std::vector<LightItem*> chosen;
+    for (LightItem& lamp : lights) {
+        if (!SphereVisible(planes, lamp.position, lamp.range)) continue;
+        lamp.score = (lamp.position - focus).sqrMagnitude();
+        chosen.push_back(&lamp);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const LightItem* a, const LightItem* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->score < b->score;
+    });
+    if (chosen.size() > static_cast<size_t>(kMaxLights)) chosen.resize(static_cast<size_t>(kMaxLights));
+    cameraLights.assign(chosen.begin(), chosen.end());
+    uploadedLights = ~0u;
+    stats.lights += static_cast<int>(chosen.size());
+}
+
+namespace {
+
+// Whether a lamp can reach any point of a bounding sphere: within its range and, for a spot,
+// not wholly outside its cone (the sphere-against-cone test of tiled lighting).
+bool LampReaches(const LightItem& lamp, const Vector3& centre, float radius) {
+    const Vector3 v = centre - lamp.position;
+    const float distanceSq = v.sqrMagnitude(), reach = radius + lamp.range;
+    if (distanceSq > reach * reach) return false;
+    if (lamp.cosEdge < -1) return true;
+    const float along = Vector3::Dot(v, lamp.direction);
+    const float across = std::sqrt(std::max(distanceSq - along * along, 0.0f));
+    return lamp.cosEdge * across - along * lamp.sinEdge <= radius;
+}
+
+}  // namespace
+
+// Each lit draw gets only the camera's lamps that can reach it: a tower far from every pool pays
+// for none. The uniforms change only when the set does, which nearby draws mostly share.
+void RenderSystem::Gpu::LightsFor(const DrawItem& item) {
+    unsigned wanted = 0;
+    for (size_t i = 0; i < cameraLights.size(); ++i)
+        if (LampReaches(*cameraLights[i], item.center, item.radius)) wanted |= 1u << i;
+    if (wanted == uploadedLights) return;
+    uploadedLights = wanted;
+    float pos[4 * kMaxLights] = {}, dir[4 * kMaxLights] = {}, colour[4 * kMaxLights] = {};
+    GLsizei count = 0;
+    for (size_t i = 0; i < cameraLights.size(); ++i) {
+        if (!(wanted & (1u << i))) continue;
+        const LightItem& l = *cameraLights[i];
+        float* p = pos + count * 4;
+        float* d = dir + count * 4;
+        float* c = colour + count * 4;
+        p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / l.range;
+        d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosEdge;
+        c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = l.cosFull;
+        ++count;
+    }
+    glUniform1i(uLightCount, count);
+    if (count > 0) {
+        glUniform4fv(uLightPos, count, pos);
+        glUniform4fv(uLightDir, count, dir);
+        glUniform4fv(uLightColor, count, colour);
+    }
+}
+
 void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats) {
     const auto stride = static_cast<GLsizei>(MeshCache::kFloatsPerVertex * sizeof(float));
     GLuint boundVertices = 0;
@@ -332,6 +471,7 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
         glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
         glUniform4f(uColor, item->color.r, item->color.g, item->color.b, item->color.a);
         glUniform1i(uLit, item->lit ? 1 : 0);
+        if (item->lit) LightsFor(*item);
         glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
@@ -449,7 +589,7 @@ void RenderSystem::OnRender() {
         g.ui.Draw(list, layer.images ? layer.images : widgetImages, w, h);
     }
     list.Clear();
-    fps.Draw(list, static_cast<float>(h));
+    fps.Draw(list, static_cast<float>(w), static_cast<float>(h));
     stats.uiIndices += static_cast<int>(list.indices.size());
     g.ui.Draw(list, widgetImages, w, h);
 }

@@ -13,7 +13,8 @@
 // Each camera draws every active, enabled MeshRenderer whose bounding sphere touches its view:
 // opaque ones first, then translucent ones (a colour with alpha below 1, like the blob shadows)
 // far to near, blended, without writing depth. Materials: "Lit" (the RenderSettings sun: Lambert
-// plus a little specular, and the ambient light), "Unlit" (flat colour), "Emissive" (full
+// plus a little specular, the ambient light, and up to kMaxLights lamps per camera, per pixel), "Unlit" (flat
+// colour), "Emissive" (full
 // "_EmissionColor", or "_DiffuseColor", whatever the sun does); per-vertex colours tint all three.
 // Linear distance fog fades every surface toward the fog colour.
 //
@@ -54,7 +55,11 @@ public:
         int culled = 0;     // renderers left out by a camera's view volume
         int insets = 0;     // target-texture pictures shown in the window
         int uiIndices = 0;  // indices of the widget and immediate draw lists (insets not counted)
+        int lights = 0;     // lamps lighting the picture, summed over the cameras
     };
+
+    // Lamps (engine::Light) one camera draws at most; the shader's arrays hold this many.
+    static constexpr int kMaxLights = 4;
 
     static RenderSystem* Instance;  // the newest live render system, or null
 

@@ -10,7 +10,8 @@
 //   it, or right under the canvas object, lays out against the canvas area. The object that holds
 //   the outermost canvas is the canvas area itself: its own fields and scale are not used.
 // - The object's transform().localScale (x, y) scales the widget and everything under it about the
-//   pivot. Rotation is not applied: rects stay axis-aligned and hits ignore it. A negative scale
+//   pivot. Rotation is not applied to layout: rects stay axis-aligned and hits ignore it (a Simple
+//   image alone draws turned, see UiDrawListBuilder). A negative scale
 //   mirrors the rect (it stays hittable); a scale of 0 leaves a rect of no size that takes no hit.
 // - transform().localPosition is not used by widgets: anchoredPosition places them.
 // - Canvas units throughout (see Canvas).

@@ -61,8 +61,14 @@ public:
                 if (!hasRect || first == last) return;
                 const Rect world = frame.World();
                 if (world.width <= 0 || world.height <= 0) return;
+                Vector2 pivot = world.center();
+                if (const auto* rect = go.GetComponent<RectTransform>())
+                    pivot = {world.x + world.width * rect->pivot.x, world.y + world.height * rect->pivot.y};
+                const float turn = go.transform().localEulerAngles().z;
                 for (auto it = first; it != last; ++it) {
                     Item item;
+                    item.pivot = pivot;
+                    item.turnDegrees = turn;
                     item.order = sortOrder;
                     item.seq = seq;
                     item.canvas = root;
@@ -137,11 +143,24 @@ Color UiDrawListBuilder::StateTint(const Selectable& s) {
 // Images
 
 void UiDrawListBuilder::Quad(const Canvas& canvas, const Rect& r, float u0, float v0, float u1, float v1,
-                             Color color, const std::string& texture, UiDrawList& out) {
-    const Vector2 tl = canvas.CanvasToScreen({r.x, r.yMax()});
-    const Vector2 br = canvas.CanvasToScreen({r.xMax(), r.y});
-    out.AddQuad({tl.x, tl.y, u0, v0, color}, {br.x, tl.y, u1, v0, color}, {br.x, br.y, u1, v1, color},
-                {tl.x, br.y, u0, v1, color}, texture);
+                             Color color, const std::string& texture, UiDrawList& out, const Turn& turn) {
+    if (turn.cos == 1 && turn.sin == 0) {
+        const Vector2 tl = canvas.CanvasToScreen({r.x, r.yMax()});
+        const Vector2 br = canvas.CanvasToScreen({r.xMax(), r.y});
+        out.AddQuad({tl.x, tl.y, u0, v0, color}, {br.x, tl.y, u1, v0, color}, {br.x, br.y, u1, v1, color},
+                    {tl.x, br.y, u0, v1, color}, texture);
+        return;
+    }
+    // Turned in canvas units (y up, so a positive angle is counterclockwise), then to the screen.
+    auto at = [&](float x, float y) {
+        const float dx = x - turn.centre.x, dy = y - turn.centre.y;
+        return canvas.CanvasToScreen(
+            {turn.centre.x + dx * turn.cos - dy * turn.sin, turn.centre.y + dx * turn.sin + dy * turn.cos});
+    };
+    const Vector2 tl = at(r.x, r.yMax()), tr = at(r.xMax(), r.yMax());
+    const Vector2 br = at(r.xMax(), r.y), bl = at(r.x, r.y);
+    out.AddQuad({tl.x, tl.y, u0, v0, color}, {tr.x, tr.y, u1, v0, color}, {br.x, br.y, u1, v1, color},
+                {bl.x, bl.y, u0, v1, color}, texture);
 }
 
 void UiDrawListBuilder::DrawImage(const Item& item, const Image& image, Color color, UiDrawList& out) {
@@ -157,10 +176,15 @@ void UiDrawListBuilder::DrawImage(const Item& item, const Image& image, Color co
         const float h = fit * static_cast<float>(picture->height);
         rect = {rect.x + (rect.width - w) * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
     }
-    if (image.type == Image::Type::Filled)
+    if (image.type == Image::Type::Filled) {
         DrawFilled(*item.canvas, rect, image, key, color, out);
-    else
-        DrawOffset(*item.canvas, rect, image.textureOffset, key, color, out);
+        return;
+    }
+    Turn turn;
+    const float radians = item.turnDegrees * std::numbers::pi_v<float> / 180;
+    if (std::isfinite(radians) && std::fabs(std::remainder(item.turnDegrees, 360.0f)) > 1e-3f)
+        turn = {item.pivot, std::cos(radians), std::sin(radians)};
+    DrawOffset(*item.canvas, rect, image.textureOffset, key, color, turn, out);
 }
 
 namespace {
@@ -179,7 +203,7 @@ float Wrapped(float offset) {
 // design's texture-offset convention with v up. The renderer clamps textures, so the wrap is drawn as
 // up to two columns times two rows of quads meeting at the seam.
 void UiDrawListBuilder::DrawOffset(const Canvas& canvas, const Rect& r, Vector2 offset,
-                                   const std::string& key, Color color, UiDrawList& out) {
+                                   const std::string& key, Color color, const Turn& turn, UiDrawList& out) {
     const float fx = Wrapped(offset.x), fy = Wrapped(offset.y);
     struct Span {
         float from, to;  // fractions of the rect, left to right or bottom to top
@@ -194,7 +218,7 @@ void UiDrawListBuilder::DrawOffset(const Canvas& canvas, const Rect& r, Vector2 
             if (column.to <= column.from) continue;
             const Rect part{r.x + r.width * column.from, r.y + r.height * row.from,
                             r.width * (column.to - column.from), r.height * (row.to - row.from)};
-            Quad(canvas, part, column.a, row.b, column.b, row.a, color, key, out);
+            Quad(canvas, part, column.a, row.b, column.b, row.a, color, key, out, turn);
         }
     }
 }

@@ -22,6 +22,9 @@
 //   the picture at ((s + x) mod 1, (t + y) mod 1), v measured up, so the picture repeats and a
 //   growing x scrolls it left. The seams split the quad into up to four, since the renderer clamps
 //   textures. Filled images ignore the offset.
+// - A Simple image turns with its own transform's z rotation (degrees, counterclockwise on screen)
+//   about its pivot, so a needle or a steering wheel shows its angle. Only the image itself turns:
+//   its rect, its children and its hits stay axis-aligned (see RectTransform).
 // - Text is laid out at fontSize times the canvas scale factor in whole pixels, wrapped at spaces
 //   when a line is wider than the rect (a single word wider than the rect overflows it), '\n' breaks
 //   lines, and the block is placed by `alignment`. One quad per glyph with ink. A font that cannot
@@ -77,6 +80,13 @@ private:
         Graphic* graphic = nullptr;  // a widget's graphic, or
         Dropdown* list = nullptr;    // an open dropdown's option list
         Rect rect;                   // canvas units
+        Vector2 pivot;               // canvas units: the point a turned image turns about
+        float turnDegrees = 0;       // the image's own z rotation, counterclockwise
+    };
+    // A rotation of quad corners about a point, canvas units.
+    struct Turn {
+        Vector2 centre;
+        float cos = 1, sin = 0;
     };
     class Walk;
 
@@ -84,12 +94,16 @@ private:
     void DrawFilled(const Canvas& canvas, const Rect& rect, const Image& image, const std::string& key,
                     Color color, UiDrawList& out);
     void DrawOffset(const Canvas& canvas, const Rect& rect, Vector2 offset, const std::string& key,
-                    Color color, UiDrawList& out);
+                    Color color, const Turn& turn, UiDrawList& out);
     void DrawList(const Item& item, UiDrawList& out);
     void DrawText(const Canvas& canvas, const Rect& rect, std::string_view text, const std::string& font,
                   bool bold, int fontSize, TextAnchor alignment, Color color, UiDrawList& out);
     void Quad(const Canvas& canvas, const Rect& rect, float u0, float v0, float u1, float v1, Color color,
-              const std::string& texture, UiDrawList& out);
+              const std::string& texture, UiDrawList& out, const Turn& turn);
+    void Quad(const Canvas& canvas, const Rect& rect, float u0, float v0, float u1, float v1, Color color,
+              const std::string& texture, UiDrawList& out) {
+        Quad(canvas, rect, u0, v0, u1, v1, color, texture, out, Turn{});
+    }
 
     UiImages* images;
     std::vector<Item> items;                 // reused between frames

@@ -1,11 +1,16 @@
 #include "game/progress/Set.h"
 
+#include "engine/input/Input.h"
 #include "game/progress/PrefsStore.h"
+
+int Set::DefaultControlType() {
+    return engine::Input::hasAccelerometer() ? 0 : 1;
+}
 
 Set::Set() {
     mute = PrefsStore::GetBool(STR_MUTE, false);
     useMirrors = PrefsStore::GetBool(STR_MIRRORS, false);
-    controlType = PrefsStore::GetInt(STR_CONTROL, 0);
+    controlType = PrefsStore::GetInt(STR_CONTROL, DefaultControlType());
     cameraPoint = PrefsStore::GetInt(STR_CAMERA, 0);
 }
 

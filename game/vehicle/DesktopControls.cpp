@@ -1,5 +1,6 @@
 #include "game/vehicle/DesktopControls.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "engine/core/Mathf.h"
@@ -8,8 +9,10 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameMgr.h"
 #include "game/ui/GameView.h"
+#include "game/ui/PanelNavigator.h"
 #include "game/ui/PauseView.h"
 #include "game/vehicle/InputSystem.h"
+#include "game/vehicle/SteeringWheel.h"
 
 using engine::GamepadAxis;
 using engine::GamepadButton;
@@ -92,8 +95,35 @@ DesktopControls::Holds DesktopControls::Wanted() {
 
 void DesktopControls::Update() {
     if (Input::focusLost()) Pause();
-    SyncHolds(Wanted());
+    const Holds want = Wanted();
+    SyncHolds(want);
+    TurnWheel(want);
     Clicks();
+}
+
+// In the wheel layout the steer keys and the stick turn the on-screen wheel itself, as a finger
+// would, so the picture turns with the input and the car steers through the wheel's own value. A
+// finger already on the wheel wins; letting go hands the wheel back to its own return to centre.
+void DesktopControls::TurnWheel(const Holds& want) {
+    InputSystem* input = InputSystem::Instance;
+    SteeringWheel* wheel = input ? input->steeringWheel : nullptr;
+    if (!wheel) return;
+    float target = static_cast<float>(want.right) - static_cast<float>(want.left);
+    for (const engine::Gamepad& pad : Input::gamepads())
+        if (std::fabs(pad.GetAxis(GamepadAxis::LeftX)) > std::fabs(target))
+            target = pad.GetAxis(GamepadAxis::LeftX);
+    const bool turning = input->sWheelControl && target != 0;
+    if (!turning) {
+        if (keysHoldWheel) wheel->wheelBeingHeld = false;
+        keysHoldWheel = false;
+        return;
+    }
+    if (wheel->wheelBeingHeld && !keysHoldWheel) return;
+    keysHoldWheel = true;
+    wheel->wheelBeingHeld = true;
+    const float goal = engine::Mathf::Clamp(target, -1.0f, 1.0f) * wheel->maximumSteeringAngle;
+    const float step = kWheelKeyDegreesPerSecond * engine::Time::deltaTime();
+    wheel->wheelAngle += engine::Mathf::Clamp(goal - wheel->wheelAngle, -step, step);
 }
 
 // Presses what the keys newly hold, presses again what a lifted finger released while a key still
@@ -124,12 +154,15 @@ void DesktopControls::SyncHolds(const Holds& want) {
 }
 
 void DesktopControls::Clicks() {
-    const bool pause = AnyKeyDown({Key::Escape}) || AnyButtonDown(GamepadButton::Start);
-    if (pause) {
-        if (PauseView* screen = PauseView::Instance; screen && screen->IsShown())
-            screen->ResumeGame();
-        else
+    // On a shown pause screen Escape is the panel navigator's "back" (the settings page closes
+    // before the game resumes); Start always resumes.
+    const bool escape = AnyKeyDown({Key::Escape}), start = AnyButtonDown(GamepadButton::Start);
+    if (escape || start) {
+        if (PauseView* screen = PauseView::Instance; screen && screen->IsShown()) {
+            if (start || !PanelNavigator::Instance) screen->ResumeGame();
+        } else {
             Pause();
+        }
         return;
     }
     GameView* view = Racing();

@@ -3,7 +3,8 @@
 // reads engine::Input every frame and acts only through the operations the race HUD uses, so a key
 // does exactly what the matching on-screen button does:
 //
-//   steer      Left/Right, A/D, d-pad, left stick   InputSystem left / right while held
+//   steer      Left/Right, A/D, d-pad, left stick   InputSystem left / right while held; in the
+//                                                   wheel layout they turn the on-screen wheel
 //   tilt       the accelerometer, else left stick x or the steer keys, as InputSystem's tilt source
 //   throttle   Up, W, right trigger, A button       InputSystem::Accel while held
 //   brake      Down, S, left trigger, B button      InputSystem::Brake while held
@@ -11,6 +12,7 @@
 //   horn       H, Y button                          GameView::OnBtnHornClick
 //   camera     C, right shoulder                    GameView::OnBtnCameraClick
 //   pause      Escape, Start                        pause while racing, resume on the pause screen
+//                                                   (Escape there is PanelNavigator's back)
 //   focus lost                                      pause while racing
 //
 // Contract:
@@ -30,6 +32,7 @@ public:
     static constexpr float kTiltAtFullG = 0.1f;   // g of sideways tilt made by a full stick or key
     static constexpr float kTriggerHeld = 0.5f;   // trigger travel, 0..1, that counts as a press
     static constexpr float kStickAsArrow = 0.5f;  // stick travel, 0..1, that counts as an arrow held
+    static constexpr float kWheelKeyDegreesPerSecond = 600;  // how fast a held steer key turns the wheel
 
     // Which controls the keyboard or a controller holds now.
     struct Holds {
@@ -52,8 +55,10 @@ public:
 private:
     static Holds Wanted();
     void SyncHolds(const Holds& want);
+    void TurnWheel(const Holds& want);
     void Clicks();
 
     Holds held;
+    bool keysHoldWheel = false;  // the keys or a stick are turning the on-screen wheel
     std::function<engine::Vector3()> previousSource;
 };

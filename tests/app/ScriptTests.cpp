@@ -347,9 +347,10 @@ TEST(ScriptRaceTest, AWidgetNotOnScreenIsOneErrorListingTheButtonsAndTheNextLine
     EXPECT_THAT(message, StartsWith("script line 1: \"btnNope\" is not on screen (not found); on screen: "));
     const std::vector<std::string> names = OnScreen(message);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << message;
-    for (const char* shown : {"btnPause", "btnCamera", "btnFull", "btnHorn"})
+    // Headless there is no accelerometer, so the race opens on the arrow buttons, not tilt.
+    for (const char* shown : {"btnPause", "btnCamera", "btnFull", "btnHorn", "btnSteerLeft"})
         EXPECT_NE(std::find(names.begin(), names.end(), shown), names.end()) << shown << " in " << message;
-    for (const char* hidden : {"btnResume", "btnSteerLeft"})
+    for (const char* hidden : {"btnResume", "btnThrottleG"})
         EXPECT_EQ(std::find(names.begin(), names.end(), hidden), names.end()) << hidden << " in " << message;
 }
 

@@ -102,7 +102,8 @@ void MaybeSave(engine::Window& window, const char* name) {
 }
 
 TEST_F(RaceRenderTest, PauseAndResultsScreensDrawOverTheRace) {
-    for (int i = 0; i < 60; ++i) engine->Frame(1.0f / 60.0f);
+    // Past the countdown, whose outlined digits stand in the middle of the view.
+    for (int i = 0; i < 200; ++i) engine->Frame(1.0f / 60.0f);
     auto centre = [this] {
         Picture p{window->width(), window->height(), window->ReadPixels()};
         return p.At(p.width / 2, p.height / 2);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputBackend.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/MapManager.h"
@@ -18,6 +19,12 @@
 using engine::PlayerPrefs;
 
 class ProgressTest : public GameFixture {};
+
+// A device as the settings see it: with or without an accelerometer, for as long as it lives.
+class Device : public engine::InputBackend {
+public:
+    explicit Device(bool tilt) { current.hasAccelerometer = tilt; }
+};
 
 TEST_F(ProgressTest, BooleansAreStoredAsTextAndOnlyExactTrueReadsTrue) {
     PrefsStore::SetBool("flag", true);
@@ -131,7 +138,34 @@ TEST_F(ProgressTest, EveryMapIsUnlockedAtStartAndKeepsItsOwnMode) {
     EXPECT_EQ(maps.mapList[2]->type, Map::Type::Timer);
 }
 
+TEST_F(ProgressTest, TheFirstStartPicksTheControlsTheDeviceHasAndAStoredChoiceIsKept) {
+    struct Case {
+        const char* what;
+        bool accelerometer;
+        int stored;  // -1: nothing stored
+        int expected;
+    };
+    const Case cases[] = {
+        {"no sensor, never chosen: the arrow buttons", false, -1, 1},
+        {"a sensor, never chosen: tilt", true, -1, 0},
+        {"no sensor, tilt chosen before: kept", false, 0, 0},
+        {"no sensor, the wheel chosen: kept", false, 2, 2},
+        {"a sensor, the buttons chosen: kept", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PlayerPrefs::DeleteKey("STR_CONTROL");
+        if (c.stored >= 0) engine::PlayerPrefs::SetInt("STR_CONTROL", c.stored);
+        Device device(c.accelerometer);
+        SetManager sm;
+        EXPECT_EQ(sm.ControlType(), c.expected);
+        EXPECT_EQ(engine::PlayerPrefs::HasKey("STR_CONTROL"), c.stored >= 0)
+            << "the device's default is not stored as if the player had chosen it";
+    }
+}
+
 TEST_F(ProgressTest, FreshSettingsAndTheirKeys) {
+    Device phone(true);
     SetManager sm;
     EXPECT_FALSE(sm.SoundMute());
     EXPECT_FALSE(sm.UseMirrors());

@@ -1,7 +1,12 @@
 // The 3D picture: materials and the sun, fog, the sky, camera order, culling, translucency and the
 // rear-view mirror inset, read back from the offscreen window.
 
+#include <functional>
+#include <string>
+
 #include "tests/engine/render/RenderFixture.h"
+
+#include "engine/core/Light.h"
 
 namespace rendertest {
 namespace {
@@ -141,6 +146,104 @@ TEST_F(SceneRenderTest, TheMirrorShowsWhatIsBehindMirroredOnlyWhileItsCameraIsAc
     EXPECT_EQ(render->lastFrame().insets, 0);
     EXPECT_TRUE(Near(p.At(160, 24), kSky, 1));
     EXPECT_TRUE(Near(p.At(94, 24), kSky, 1));
+}
+
+// Lamps: a grey floor seen from straight above, no sun; a spot lamp over the floor's centre lights
+// a pool there and nothing outside its cone or beyond its range.
+class LampRenderTest : public SceneRenderTest {
+protected:
+    void SetUp() override {
+        SceneRenderTest::SetUp();
+        auto& look = engine::RenderSettings::Current();
+        look.sunIntensity = 0;
+        look.ambient = Color(0.1f, 0.1f, 0.1f);
+        look.fogEnd = 0;  // no fog
+        engine::Camera* eye = AddCamera("Eye", {0, 8, 10}, Vector3::forward());
+        eye->transform().localRotation = engine::Quaternion::Euler(90, 0, 0);  // looking straight down
+        AddBox("Floor", {0, -0.1f, 10}, {60, 0.2f, 60}, "Lit", Color(0.6f, 0.6f, 0.6f));
+    }
+    // A lamp at `at` pointing straight down.
+    engine::Light* AddLamp(const std::string& name, const Vector3& at, float range, float angle,
+                           int priority) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform().localPosition = at;
+        go->transform().localRotation = engine::Quaternion::Euler(90, 0, 0);
+        auto* lamp = go->AddComponent<engine::Light>();
+        lamp->range = range;
+        lamp->spotAngle = angle;
+        lamp->intensity = 2;
+        lamp->priority = priority;
+        return lamp;
+    }
+    static int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
+};
+
+TEST_F(LampRenderTest, ASpotLampLightsAPoolUnderItAndNothingOutsideItsConeOrRange) {
+    const Rgb unlit = Draw().At(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(unlit, {15, 15, 15}, 3)) << "floor 0.6 under ambient 0.1 only";
+
+    engine::Light* lamp = AddLamp("Lamp", {0, 3, 10}, 10, 40, 0);
+    Picture p = Draw();
+    EXPECT_EQ(render->lastFrame().lights, 1);
+    const Rgb pool = p.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(Brightness(pool), Brightness(unlit) + 150) << "straight under the lamp";
+    // 3 m up with a 40 degree cone: the pool's edge is about 1.1 m out; 4 m out stays dark.
+    // With a 60 degree view 8 m above the floor, 4 m is 4 / (8 tan 30) of half the height: 104 px.
+    EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2 - 104), unlit, 3)) << "outside the cone";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case dark[] = {
+        {"switched off", [&] { lamp->enabled = false; }},
+        {"its object hidden", [&] { lamp->gameObject().SetActive(false); }},
+        {"too short to reach the floor", [&] { lamp->range = 2.9f; }},
+        {"no intensity", [&] { lamp->intensity = 0; }},
+    };
+    for (const Case& c : dark) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(Near(Draw().At(kWidth / 2, kHeight / 2), unlit, 3));
+        lamp->enabled = true;
+        lamp->gameObject().SetActive(true);
+        lamp->range = 10;
+        lamp->intensity = 2;
+        EXPECT_GT(Brightness(Draw().At(kWidth / 2, kHeight / 2)), Brightness(unlit) + 150) << "back on";
+    }
+}
+
+TEST_F(LampRenderTest, ALampAimedAwayFromABigSurfacesMiddleStillLightsWhereItsConeLands) {
+    // Each draw is given only the lamps that can reach it; a lamp low over the floor's side, aimed
+    // along it and away from its middle, must still count as reaching the floor.
+    const Rgb unlit = Draw().At(kWidth / 2, kHeight / 2);
+    engine::Light* lamp = AddLamp("Skimmer", {3, 0.5f, 10}, 10, 40, 0);
+    lamp->transform().localRotation = engine::Quaternion::Euler(0, 90, 0);  // along +x
+    Picture p = Draw();
+    // 6 m out along x, where the cone has reached the floor: 26 px a metre at this height.
+    const int lit = std::max(Brightness(p.At(kWidth / 2 + 156, kHeight / 2)),
+                             Brightness(p.At(kWidth / 2 - 156, kHeight / 2)));
+    EXPECT_GT(lit, Brightness(unlit) + 60);
+}
+
+TEST_F(LampRenderTest, MoreLampsThanTheShaderHoldsKeepTheHighestPriorityFirstThenTheNearest) {
+    // Lamps nearer the view than mine that shine up, away from the floor: they take slots and
+    // light nothing.
+    for (int i = 0; i < engine::RenderSystem::kMaxLights + 2; ++i)
+        AddLamp("Near" + std::to_string(i), {-3.0f + static_cast<float>(i), 1, 12}, 5, 30, 0)
+            ->transform()
+            .localRotation = engine::Quaternion::Euler(-90, 0, 0);
+    engine::Light* mine = AddLamp("Mine", {0, 3, 10}, 10, 40, 0);
+    const Rgb unlit{15, 15, 15};
+    Picture p = Draw();
+    EXPECT_EQ(render->lastFrame().lights, engine::RenderSystem::kMaxLights);
+    EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2), unlit, 3)) << "the nearer lamps took every slot";
+
+    mine->priority = 1;
+    p = Draw();
+    EXPECT_EQ(render->lastFrame().lights, engine::RenderSystem::kMaxLights);
+    EXPECT_GT(Brightness(p.At(kWidth / 2, kHeight / 2)), Brightness(unlit) + 150)
+        << "a higher priority wins a slot from nearer lamps";
 }
 
 }  // namespace

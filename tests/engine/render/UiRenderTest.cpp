@@ -97,16 +97,21 @@ TEST_F(UiRenderTest, ImmediateLayersDrawOverTheWidgetsInOrderAndCanBeRemoved) {
     EXPECT_TRUE(Near(Draw().At(40, 40), {255, 0, 0}, 0));
 }
 
-TEST_F(UiRenderTest, TheFpsLabelShowsOnlyWhileEnabled) {
-    auto litPixels = [](const Picture& p) {
+TEST_F(UiRenderTest, TheFpsLabelShowsOnlyWhileEnabledAtTheBottomCentre) {
+    // At the bottom centre, clear of the score in the top-left corner.
+    auto litPixels = [](const Picture& p, int y0) {
         int lit = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 160; ++x) lit += p.At(x, y).r > 200 && p.At(x, y).g > 200;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = p.width / 2 - 80; x < p.width / 2 + 80; ++x)
+                lit += p.At(x, y).r > 200 && p.At(x, y).g > 200;
         return lit;
     };
-    EXPECT_EQ(litPixels(Draw()), 0);
+    auto bottom = [&](const Picture& p) { return litPixels(p, p.height - 30); };
+    EXPECT_EQ(bottom(Draw()), 0);
     render->fpsCounter().enabled = true;
-    EXPECT_GT(litPixels(Draw()), 20);
+    const Picture shown = Draw();
+    EXPECT_GT(bottom(shown), 20);
+    EXPECT_EQ(litPixels(shown, 0), 0) << "nothing at the top, where the score sits";
 }
 
 TEST(FpsCounterTest, CountsSwapsOverHalfSecondWindows) {

@@ -285,6 +285,47 @@ TEST_F(DrawListTest, AFilledImageIgnoresTheTextureOffset) {
     EXPECT_NEAR(quads[0].v0, 0, 1e-5f);
 }
 
+TEST_F(DrawListTest, ASimpleImageTurnsAboutItsPivotAndLeavesItsChildrenAndFillsStraight) {
+    struct Case {
+        float degrees;
+        Vector2 corners[4];  // window pixels of the picture's top-left, top-right, bottom-right, bottom-left
+    };
+    // A needle over canvas x 100..300, y 100..200 (window y 520..620), pivot at its left middle
+    // (canvas 100, 150: window 100, 570). Positive angles turn it counterclockwise on screen.
+    const Case cases[] = {
+        {0, {{100, 520}, {300, 520}, {300, 620}, {100, 620}}},
+        {360, {{100, 520}, {300, 520}, {300, 620}, {100, 620}}},
+        {90, {{50, 570}, {50, 370}, {150, 370}, {150, 570}}},
+        {-90, {{150, 570}, {150, 770}, {50, 770}, {50, 570}}},
+        {180, {{100, 620}, {-100, 620}, {-100, 520}, {100, 520}}},
+    };
+    auto* needle =
+        Widget("Needle", {{0, 0}, {0, 0}, {0, 0.5f}, {100, 150}, {200, 100}})->AddComponent<Image>();
+    auto* child = Widget("Cap", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {20, 20}}, &needle->gameObject())
+                      ->AddComponent<Image>();
+    child->color = Color(1, 0, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("degrees " + std::to_string(c.degrees));
+        needle->transform().localRotation = Quaternion::Euler(0, 0, c.degrees);
+        Build();
+        ASSERT_EQ(list.indices.size(), 12u) << "the needle and its cap";
+        for (int corner = 0; corner < 4; ++corner) {
+            const UiVertex& v = list.vertices[static_cast<size_t>(corner)];
+            EXPECT_NEAR(v.x, c.corners[corner].x, 0.01f) << "corner " << corner;
+            EXPECT_NEAR(v.y, c.corners[corner].y, 0.01f) << "corner " << corner;
+            EXPECT_FLOAT_EQ(v.u, corner == 1 || corner == 2 ? 1.0f : 0.0f) << "the picture turns with it";
+        }
+        const Box cap = Quads([](const std::string& t) { return t.empty(); })[1];
+        EXPECT_NEAR(cap.x1 - cap.x0, 20, 0.01f) << "a child keeps its own, straight rect";
+        EXPECT_NEAR(cap.y1 - cap.y0, 20, 0.01f);
+    }
+    needle->type = Image::Type::Filled;
+    needle->SetFillAmount(1);
+    needle->transform().localRotation = Quaternion::Euler(0, 0, 90);
+    Build();
+    EXPECT_NEAR(PlainQuads()[0].x1, 300, 0.01f) << "a filled gauge stays straight";
+}
+
 TEST_F(DrawListTest, RadialFillIsAFanSweptFromTheOrigin) {
     struct Case {
         float amount;

@@ -91,7 +91,7 @@ TEST_F(PauseTest, ResumeSwitchesTheSoundBackOnAndThawsTheGame) {
 
 TEST_F(PauseTest, SwitchingToTheWheelWhilePausedDrivesByWheelAfterResume) {
     EnterRace();
-    ASSERT_TRUE(InputSystem::Instance->accelInput);  // tilt, the stored default
+    ASSERT_TRUE(InputSystem::Instance->arrowInput);  // the buttons, the default without a sensor
     Pause();
     ASSERT_TRUE(UiDriver::Click("btnShowSet"));
     ASSERT_TRUE(Screen().dropControl->Select(2));

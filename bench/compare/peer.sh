@@ -4,6 +4,7 @@
 # performance reference: the fastest open-source racing game Debian ships on this kind of machine.
 #
 #   bench/compare/peer.sh [runs] [seconds]    # default 3 runs of each, 10 s counted; BUILD_DIR as for tools/build.sh
+#   CARDRIVE=path/to/cardrive bench/compare/peer.sh    # another build of ours (an older one, for before/after)
 #
 # Each run starts the game afresh, brings it to a race, lets it settle, then counts the frames handed
 # to the window at the buffer swap over the counted seconds (swapcount.c, loaded with LD_PRELOAD, so
@@ -20,8 +21,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-3}
 seconds=${2:-10}
-settle=5  # seconds in the race before counting starts
-bin=$PWD/${BUILD_DIR:-build}/app/cardrive
+settle_ours=15  # seconds in the race before counting: the road fills with traffic, the police join
+settle_peer=5   # its race starts with a short fly-in
+bin=${CARDRIVE:-$PWD/${BUILD_DIR:-build}/app/cardrive}
 peer=/usr/games/etr
 [ -x "$bin" ] || { echo "no $bin: run tools/build.sh first" >&2; exit 2; }
 
@@ -52,6 +54,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 export ALSOFT_DRIVERS=null  # no sound card: both play silently
+export vblank_mode=0        # Mesa's own frame wait at the swap (about 57 a second under Xvfb) off for both
 
 printf 'at 0.5 key Up down\n' >"$work/drive.script"
 
@@ -103,7 +106,7 @@ EOF
         xdotool mousemove 640 352 click 1; sleep 1.5    # Practice
         xdotool mousemove 778 631 click 1; sleep 2      # Race!
     fi
-    sleep "$settle"
+    if [ "$who" = ours ]; then sleep "$settle_ours"; else sleep "$settle_peer"; fi
     touch "$start"
     if [ -n "${SHOTS:-}" ]; then
         sleep $((seconds / 2))
@@ -127,7 +130,7 @@ EOF
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "1280x720 under Xvfb, $runs runs each, $seconds s counted after $settle s in the race"
+echo "1280x720 under Xvfb, $runs runs each, $seconds s counted after $settle_ours s (ours) or $settle_peer s (peer) in the race"
 for cores in all two; do
     : >"$work/ours.$cores" && : >"$work/theirs.$cores"
     for i in $(seq "$runs"); do

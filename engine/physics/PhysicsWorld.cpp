@@ -154,8 +154,18 @@ struct PhysicsWorld::State {
         std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
     };
 
+    // Bullet's pools for contact manifolds and pair algorithms, sized for a race (a few dozen of each,
+    // solid pairs only: trigger pairs get neither). Its default of 4096 each was 4 MB set aside in
+    // every process; past the pool Bullet takes from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     // Declared in construction order: Bullet's world goes first on destruction.
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};

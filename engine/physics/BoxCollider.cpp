@@ -44,10 +44,9 @@ Bounds BoxCollider::bounds() const {
     return {t.TransformPoint(center), extents};
 }
 
-bool BoxCollider::RefreshShape(std::unique_ptr<btCollisionShape>& current) {
+bool BoxCollider::RefreshShape(std::unique_ptr<btCollisionShape>& current, const Vector3& lossyScale) {
     bool bad = false;
-    const Vector3 half =
-        SafeHalfExtents(Vector3::Scale(size, transform().lossyScale()) * 0.5f, kMinExtent, bad);
+    const Vector3 half = SafeHalfExtents(Vector3::Scale(size, lossyScale) * 0.5f, kMinExtent, bad);
     if (bad)
         Report(kBadSize, "box collider size is zero or not finite; degenerate edges get a 1 mm half size");
     else

@@ -59,14 +59,47 @@ void Collider::Report(Problem problem, const std::string& message) {
     Log::Warning("physics", "\"" + gameObject().name + "\": " + message);
 }
 
+namespace {
+
+struct WorldPose {
+    Vector3 point;  // the local point asked for, in the world
+    Quaternion rotation;
+    Vector3 lossyScale;
+};
+
+// What TransformPoint, rotation and lossyScale give, from one walk up the parents instead of three
+// (the pose is read for every collider at every pass and before every ray). Each value is built in
+// the same order of operations as by those calls, so the results are the same to the bit.
+WorldPose PoseOf(const Transform& leaf, const Vector3& localPoint) {
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const Transform* t = &leaf; t; t = t->parent()) {
+        if (depth == kMaxDepth) return {leaf.TransformPoint(localPoint), leaf.rotation(), leaf.lossyScale()};
+        chain[depth++] = t;
+    }
+    WorldPose pose{localPoint, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
+    for (int i = 0; i < depth; ++i) {
+        const Transform& t = *chain[i];
+        pose.point = t.localPosition + t.localRotation * Vector3::Scale(t.localScale, pose.point);
+    }
+    for (int i = depth - 2; i >= 0; --i) {
+        pose.rotation = pose.rotation * chain[i]->localRotation;
+        pose.lossyScale = Vector3::Scale(pose.lossyScale, chain[i]->localScale);
+    }
+    return pose;
+}
+
+}  // namespace
+
 Collider::SyncResult Collider::Sync() {
+    const WorldPose pose = PoseOf(transform(), localCenter());
     SyncResult result;
-    result.reshaped = RefreshShape(shape);
+    result.reshaped = RefreshShape(shape, pose.lossyScale);
     if (result.reshaped) object->setCollisionShape(shape.get());
 
-    const Transform& t = transform();
-    const Vector3 c = t.TransformPoint(localCenter());
-    const Quaternion raw = t.rotation();
+    const Vector3 c = pose.point;
+    const Quaternion raw = pose.rotation;
     if (posed && c == poseCenter && raw == sourceRotation) return result;
     if (!Finite(c) || !Finite(raw)) {
         Report(kBadPose, "collider pose is not finite; keeping its last good pose");

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Quaternion.h"
@@ -29,6 +30,7 @@ class btCollisionShape;
 
 namespace engine {
 
+class Behaviour;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -59,9 +61,9 @@ protected:
 
     // The shape's centre in the object's local frame.
     virtual Vector3 localCenter() const = 0;
-    // Makes `current` match the current size, building it when missing or when the size changed;
-    // true when it built a new one.
-    virtual bool RefreshShape(std::unique_ptr<btCollisionShape>& current) = 0;
+    // Makes `current` match the current size at the transform's `lossyScale`, building it when
+    // missing or when the size changed; true when it built a new one.
+    virtual bool RefreshShape(std::unique_ptr<btCollisionShape>& current, const Vector3& lossyScale) = 0;
     // Ray against the shape in its own frame (centred, unrotated, world units); `direction` is unit.
     // False when the origin is inside or on the shape, or nothing is met within `maxDistance`.
     virtual bool RayInShapeFrame(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -98,6 +100,10 @@ private:
     bool componentActive = false;               // the engine counts the component live
     bool enabledFlag = true;                    // see enabled()
     std::uint8_t reported = 0;                  // Problem bits already logged
+    // Who its callbacks go to, gathered again only when the components they came from change
+    // (PhysicsWorld keeps both); by instanceId, so a freed component's address reused is no match.
+    std::vector<std::uint64_t> receiverParts;
+    std::vector<Weak<Behaviour>> receivers;
 };
 
 }  // namespace engine

@@ -75,16 +75,15 @@ bool Callable(const Behaviour& b) {
     return b.isActiveAndEnabled() && b.gameObject().activeInHierarchy();
 }
 
-// The receivers of one side, fixed before any of the pair's callbacks runs.
-std::vector<Weak<Behaviour>> Receivers(Collider& collider, Rigidbody* body) {
-    std::vector<Weak<Behaviour>> out;
-    auto add = [&out](const GameObject& go) {
-        for (const auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
-    };
-    add(collider.gameObject());
-    if (body && &body->gameObject() != &collider.gameObject()) add(body->gameObject());
-    return out;
+// The components a side's receivers come from: the collider's object's, the body, and the body's
+// object's when that is another object.
+template <class Visit>
+void ForEachReceiverPart(Collider& collider, Rigidbody* body, Visit visit) {
+    for (const auto& c : collider.gameObject().components()) visit(*c);
+    if (!body) return;
+    visit(*body);
+    if (&body->gameObject() != &collider.gameObject())
+        for (const auto& c : body->gameObject().components()) visit(*c);
 }
 
 Collision CollisionFor(const Pending& ev, bool sideA, Collider& other) {
@@ -155,8 +154,18 @@ struct PhysicsWorld::State {
         std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
     };
 
+    // Bullet's pools for contact manifolds and pair algorithms, sized for a race (a few dozen of each,
+    // solid pairs only: trigger pairs get neither). Its default of 4096 each was 4 MB set aside in
+    // every process; past the pool Bullet takes from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     // Declared in construction order: Bullet's world goes first on destruction.
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -505,6 +514,28 @@ struct PhysicsWorld::State {
         }
     }
 
+    // The receivers of one side, fixed before any of the pair's callbacks runs. Every event of every
+    // touching pair asks, so the list is kept on the collider and gathered again (a cast per
+    // component) only when the parts it came from differ. Delivery is never re-entered, so the list a
+    // caller holds stays as it is during the pair's callbacks.
+    static const std::vector<Weak<Behaviour>>& Receivers(Collider& collider, Rigidbody* body) {
+        std::vector<std::uint64_t>& seen = collider.receiverParts;
+        size_t k = 0;
+        bool same = true;
+        ForEachReceiverPart(collider, body, [&](const Component& c) {
+            same = same && k < seen.size() && seen[k] == c.instanceId();
+            ++k;
+        });
+        if (same && k == seen.size()) return collider.receivers;
+        seen.clear();
+        collider.receivers.clear();
+        ForEachReceiverPart(collider, body, [&](Component& c) {
+            seen.push_back(c.instanceId());
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) collider.receivers.emplace_back(b);
+        });
+        return collider.receivers;
+    }
+
     void DeliverOne(const Pending& ev) {
         if (ev.phase != Phase::Exit) {
             Pair* current = Find(ev.pair);
@@ -514,8 +545,8 @@ struct PhysicsWorld::State {
         Collider* a = ev.pair.a.get();
         Collider* b = ev.pair.b.get();
         if (!a || !b) return;
-        const std::vector<Weak<Behaviour>> toA = Receivers(*a, ev.pair.bodyA.get());
-        const std::vector<Weak<Behaviour>> toB = Receivers(*b, ev.pair.bodyB.get());
+        const std::vector<Weak<Behaviour>>& toA = Receivers(*a, ev.pair.bodyA.get());
+        const std::vector<Weak<Behaviour>>& toB = Receivers(*b, ev.pair.bodyB.get());
         Call(ev, toA, true);
         Call(ev, toB, false);
     }
@@ -565,6 +596,11 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
         Log::Warning("physics", "a second PhysicsWorld replaces the first as PhysicsWorld::Instance");
     Instance = this;
     state->world.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once per pass, tree against tree, instead of each time a box moves (every
+    // box of a car moves every step, and a ray's sync moves them again), and a moving box is fattened
+    // ahead along its motion, so most steps leave the tree as it was.
+    state->broadphase.m_deferedcollide = true;
+    state->broadphase.setVelocityPrediction(1.0f);
     state->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&state->sameBodyFilter);
     state->dispatcher.setNearCallback(&State::NearCallback);
     if (!Engine::Instance) return;

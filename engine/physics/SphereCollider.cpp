@@ -36,9 +36,9 @@ Bounds SphereCollider::bounds() const {
     return {transform().TransformPoint(center), {r, r, r}};
 }
 
-bool SphereCollider::RefreshShape(std::unique_ptr<btCollisionShape>& current) {
+bool SphereCollider::RefreshShape(std::unique_ptr<btCollisionShape>& current, const Vector3& lossyScale) {
     bool bad = false;
-    const float r = SafeRadius(RawRadius(radius, transform().lossyScale()), kMinExtent, bad);
+    const float r = SafeRadius(RawRadius(radius, lossyScale), kMinExtent, bad);
     if (bad)
         Report(kBadSize, "sphere collider radius is zero or not finite; using 1 mm");
     else

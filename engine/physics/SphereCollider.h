@@ -17,7 +17,7 @@ public:
 
 protected:
     Vector3 localCenter() const override { return center; }
-    bool RefreshShape(std::unique_ptr<btCollisionShape>& current) override;
+    bool RefreshShape(std::unique_ptr<btCollisionShape>& current, const Vector3& lossyScale) override;
     bool RayInShapeFrame(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                          Vector3& normal) const override;
 

@@ -34,7 +34,10 @@ namespace engine {
 
 class FontAtlas : public UiImageSource {
 public:
-    static constexpr int kPageSize = 1024;            // atlas page width and height, pixels
+    // Atlas page width and height, pixels. Every face has pages of its own and most faces use a few
+    // dozen glyphs, while each page costs its size twice (these pixels and the texture made of them):
+    // 1024 gave a race 100 MB of mostly empty pages.
+    static constexpr int kPageSize = 512;
     static constexpr char32_t kReplacement = 0xFFFD;  // drawn for invalid UTF-8 and missing glyphs
 
     // One rasterised glyph. Offsets place its bitmap from the pen position on the line's top edge.

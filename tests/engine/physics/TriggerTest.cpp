@@ -45,6 +45,31 @@ TEST_F(TriggerTest, BoxDrivenThroughAGateEntersStaysAndExitsOnTheExactSteps) {
     EXPECT_EQ(world->touchingPairCount(), 0);
 }
 
+// Receivers are gathered once per collider and kept: a behaviour added to a touching object must
+// hear the pair's next callback, and one destroyed must hear none once it is freed (at the end of
+// the frame it was destroyed in, whose pass it still hears).
+TEST_F(TriggerTest, BehavioursAddedOrDestroyedWhileTouchingAreHeardFromTheNextPass) {
+    GameObject* car = Box("Car", {{0, 0, 10}, {1, 0.75f, 2}, Body::Kinematic});
+    GameObject* gate = Box("Gate", {{0, 0, 10}, {2, 2, 1}, Body::None, true});
+    PhysicsProbe* first = Watch(gate, "First");
+    Step(2);
+    Watch(gate, "Late");
+    Watch(car, "CarLate");
+    Step();
+    Destroy(first);
+    Step(2);
+    EXPECT_EQ(CallsOf("First"), (CallLog{{1, "First", "TriggerEnter", "Car"},
+                                         {2, "First", "TriggerStay", "Car"},
+                                         {3, "First", "TriggerStay", "Car"},
+                                         {4, "First", "TriggerStay", "Car"}}));
+    EXPECT_EQ(CallsOf("Late"), (CallLog{{3, "Late", "TriggerStay", "Car"},
+                                        {4, "Late", "TriggerStay", "Car"},
+                                        {5, "Late", "TriggerStay", "Car"}}));
+    EXPECT_EQ(CallsOf("CarLate"), (CallLog{{3, "CarLate", "TriggerStay", "Gate"},
+                                           {4, "CarLate", "TriggerStay", "Gate"},
+                                           {5, "CarLate", "TriggerStay", "Gate"}}));
+}
+
 // The ways a car inside a trigger volume can stop being there without driving out.
 struct LeaveCase {
     const char* name;

@@ -192,8 +192,8 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
             {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.11f, 0.06f}), p.interior,
             {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
-    // Round gauges in a bright bezel, their faces backlit.
-    auto face = DiscMesh(0.043f, 10), bezel = DiscMesh(0.051f, 10);
+    // Round gauges in a bright bezel, their faces backlit; eight sides read round at their size.
+    auto face = DiscMesh(0.043f, 8), bezel = DiscMesh(0.051f, 8);
     auto chrome = PaintMaterial("Bezel", Color::FromBytes(165, 170, 180));
     for (const Vector3& d : k.dials) {
         // Between the needle and the binnacle's face, a few millimetres apart.
@@ -266,15 +266,17 @@ Cockpit BuildMotoShell(GameObject& body, const Palette& p) {
     return k;
 }
 
-// A flat upright rectangle of two triangles facing along z: a lamp's glow laid over its glass,
-// cheaper than a box where the triangle budget is tight.
-std::shared_ptr<engine::Mesh> GlowPlate(float width, float height) {
+// A flat upright rectangle of two triangles: a lamp's glow laid over its glass, cheaper than a box
+// where the triangle budget is tight. It faces forward (+z) or, for the tail, backward: see-through
+// surfaces are drawn from their front side only, so a halo facing the wrong way never shows.
+std::shared_ptr<engine::Mesh> GlowPlate(float width, float height, bool facingBack = false) {
     auto mesh = std::make_shared<engine::Mesh>("GlowPlate");
     const float w = width * 0.5f, h = height * 0.5f;
     mesh->vertices = {{-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}};
-    mesh->normals.assign(4, Vector3{0, 0, 1});
+    mesh->normals.assign(4, Vector3{0, 0, facingBack ? -1.0f : 1.0f});
     mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->indices = facingBack ? std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}
+                               : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
     return mesh;
 }
 
@@ -306,8 +308,8 @@ void AddCarLamps(GameObject& root, GameObject& body, GameObject& headLights, con
     auto halo = GlowMaterial("TailHalo", Color(1.0f, 0.1f, 0.08f, 0.2f));
     for (float x : lampX) {
         AddPart(*night, "LampGlow", GlowPlate(0.34f, 0.12f), lamp, {x, k.lampY, k.frontZ + 0.015f});
-        AddPart(*night, "TailGlow", GlowPlate(0.34f, 0.11f), tail, {x, k.tailY, k.rearZ - 0.015f});
-        AddPart(*night, "TailHalo", GlowPlate(0.62f, 0.26f), halo, {x, k.tailY, k.rearZ - 0.025f});
+        AddPart(*night, "TailGlow", GlowPlate(0.34f, 0.11f, true), tail, {x, k.tailY, k.rearZ - 0.015f});
+        AddPart(*night, "TailHalo", GlowPlate(0.62f, 0.26f, true), halo, {x, k.tailY, k.rearZ - 0.025f});
     }
     root.AddComponent<NightLamps>()->lamps = {night, high};
 }
@@ -345,7 +347,7 @@ void BuildCar(GameObject& root, int id) {
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
     for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
     // A soft halo round the brake lights, so braking reads from afar and at night.
-    AddPart(*rearLights, "Halo", BoxMesh({s.width * 0.9f, 0.34f, 0.01f}),
+    AddPart(*rearLights, "Halo", GlowPlate(s.width * 0.9f, 0.34f, true),
             GlowMaterial("BrakeHalo", Color(1.0f, 0.12f, 0.1f, 0.3f)), {0, 0, -0.03f});
     rearLights->SetActive(false);
     AddCarLamps(root, *body, *headLights, k, lampX, lamp);
@@ -357,7 +359,7 @@ void BuildCar(GameObject& root, int id) {
     const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.42f, 0.42f};
     auto core = GlowMaterial("FlameCore", Color(1.0f, 0.94f, 0.7f, 1));
     auto outer = GlowMaterial("Flame", Color(1.0f, 0.55f, 0.12f, 0.6f));
-    auto coreMesh = ConeMesh(0.08f, 0.36f, 6, false), outerMesh = ConeMesh(0.15f, 0.66f, 8, false);
+    auto coreMesh = ConeMesh(0.08f, 0.36f, 4, false), outerMesh = ConeMesh(0.15f, 0.66f, 7, false);
     for (float x : pipeX) {
         for (GameObject* fire : {AddPart(*flame, "Fire", coreMesh, core, {x, 0, 0}),
                                  AddPart(*flame, "Fire", outerMesh, outer, {x, 0, 0})})

@@ -192,8 +192,8 @@ Cockpit BuildCarShell(GameObject& body, const Shape& s, const Palette& p) {
             {0, (dashTop + yb - 0.2f) * 0.5f, (zf + dashBack) * 0.5f});
     AddPart(body, "Binnacle", BoxMesh({0.3f, 0.11f, 0.06f}), p.interior,
             {seatX, k.dials[0].y, k.dials[0].z + 0.035f});
-    // Round gauges in a bright bezel, their faces backlit; eight sides read round at their size.
-    auto face = DiscMesh(0.043f, 8), bezel = DiscMesh(0.051f, 8);
+    // Round gauges in a bright bezel, their faces backlit.
+    auto face = DiscMesh(0.043f, 10), bezel = DiscMesh(0.051f, 10);
     auto chrome = PaintMaterial("Bezel", Color::FromBytes(165, 170, 180));
     for (const Vector3& d : k.dials) {
         // Between the needle and the binnacle's face, a few millimetres apart.
@@ -342,10 +342,12 @@ void BuildCar(GameObject& root, int id) {
     auto lamp = GlowMaterial("HeadLight", Color::FromBytes(255, 250, 220));
     const std::vector<float> lampX =
         moto ? std::vector<float>{0.0f} : std::vector<float>{-s.width * 0.33f, s.width * 0.33f};
-    for (float x : lampX) AddPart(*headLights, "Lamp", BoxMesh({0.34f, 0.12f, 0.03f}), lamp, {x, 0, 0});
+    // The lamps' faces as plates over their glass: only their faces are ever seen.
+    for (float x : lampX) AddPart(*headLights, "Lamp", GlowPlate(0.34f, 0.12f), lamp, {x, 0, 0.015f});
     GameObject* rearLights = AddNode(*body, "RearLight", {0, k.tailY, k.rearZ});
     auto red = GlowMaterial("BrakeLight", Color::FromBytes(255, 30, 30));
-    for (float x : lampX) AddPart(*rearLights, "Lamp", BoxMesh({0.34f, 0.11f, 0.03f}), red, {x, 0, 0});
+    // Just behind the night tail glow's plate, so braking shows over it.
+    for (float x : lampX) AddPart(*rearLights, "Lamp", GlowPlate(0.34f, 0.11f, true), red, {x, 0, -0.02f});
     // A soft halo round the brake lights, so braking reads from afar and at night.
     AddPart(*rearLights, "Halo", GlowPlate(s.width * 0.9f, 0.34f, true),
             GlowMaterial("BrakeHalo", Color(1.0f, 0.12f, 0.1f, 0.3f)), {0, 0, -0.03f});
@@ -359,7 +361,7 @@ void BuildCar(GameObject& root, int id) {
     const std::vector<float> pipeX = moto ? std::vector<float>{0.2f} : std::vector<float>{-0.42f, 0.42f};
     auto core = GlowMaterial("FlameCore", Color(1.0f, 0.94f, 0.7f, 1));
     auto outer = GlowMaterial("Flame", Color(1.0f, 0.55f, 0.12f, 0.6f));
-    auto coreMesh = ConeMesh(0.08f, 0.36f, 4, false), outerMesh = ConeMesh(0.15f, 0.66f, 7, false);
+    auto coreMesh = ConeMesh(0.08f, 0.36f, 6, false), outerMesh = ConeMesh(0.15f, 0.66f, 8, false);
     for (float x : pipeX) {
         for (GameObject* fire : {AddPart(*flame, "Fire", coreMesh, core, {x, 0, 0}),
                                  AddPart(*flame, "Fire", outerMesh, outer, {x, 0, 0})})

@@ -43,9 +43,11 @@ protected:
 
     // The shell command that runs cardrive with `args`, `envPrefix` before it (e.g. "env -u DISPLAY"),
     // its output in files. A run that hangs is stopped (timeout's exit code 124, or a kill) instead of
-    // hanging the suite.
+    // hanging the suite. timeout also kills the game a while after passing on a signal the test sends;
+    // on a machine loaded by a whole parallel suite a first frame alone can take seconds, so that
+    // while is long.
     std::string Command(const std::string& args, const std::string& envPrefix) const {
-        return "exec timeout -k 10 " + std::to_string(kRunLimitSeconds) + " " + envPrefix +
+        return "exec timeout -k 60 " + std::to_string(kRunLimitSeconds) + " " + envPrefix +
                " '" CARDRIVE_BIN "' " + args + " >'" + (dir / "stdout.txt").string() + "' 2>'" +
                (dir / "stderr.txt").string() + "'";
     }

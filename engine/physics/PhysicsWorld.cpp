@@ -713,6 +713,24 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, std::uint32_t layerMask, const Transform* ignoreTree) {
+    bool synced = false;
+    return Cast(origin, direction, hit, maxDistance, layerMask, ignoreTree, synced);
+}
+
+std::pair<bool, bool> PhysicsWorld::RaycastPair(const Vector3& origin, const Vector3& first,
+                                                RaycastHit& firstHit, const Vector3& second,
+                                                RaycastHit& secondHit, float maxDistance,
+                                                std::uint32_t layerMask, const Transform* ignoreTree) {
+    // Nothing runs between the two casts, so the second read of the poses would find none moved:
+    // each traffic car asks both ways every step, and the read was most of a ray's cost.
+    bool synced = false;
+    const bool a = Cast(origin, first, firstHit, maxDistance, layerMask, ignoreTree, synced);
+    const bool b = Cast(origin, second, secondHit, maxDistance, layerMask, ignoreTree, synced);
+    return {a, b};
+}
+
+bool PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                        std::uint32_t layerMask, const Transform* ignoreTree, bool& synced) {
     State& s = *state;
     const float length = direction.magnitude();
     if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
@@ -727,7 +745,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     s.badRayReported = false;
     const float reach = std::min(maxDistance, kMaxRayDistance);
     const Vector3 unit = direction / length;
-    s.SyncAll(false, layerMask);
+    if (!synced) s.SyncAll(false, layerMask);
+    synced = true;
     State::RayQuery query(origin, unit, reach, layerMask, ignoreTree);
     s.broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
     if (!query.best) return false;

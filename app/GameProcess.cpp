@@ -55,7 +55,8 @@ GameProcess::GameProcess(const ProcessConfig& config) {
         world->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullBackend>()));
     }
 
-    content::RegisterContent();
+    // The null device hears nothing, so headless runs skip making the sounds' samples.
+    content::RegisterContent(windowed);
 }
 
 bool GameProcess::storeInMemory() const {

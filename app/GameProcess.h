@@ -6,7 +6,8 @@
 // Systems, in the order they run each frame:
 //   Window:               SDL input (the one event pump) -> widgets -> physics -> sound device ->
 //                         renderer -> window shortcuts
-//   Headless, HeadlessRace: widgets -> physics -> silent sound (the null device: sounds still end)
+//   Headless, HeadlessRace: widgets -> physics -> silent sound (the null device and silent clips of
+//                         the sounds' lengths: sounds still end when they would)
 // The input back end comes ahead of the widgets so a press is routed in the frame it arrives.
 //
 // Saved data: Window and Headless open the player's data folder (or `dataDir`); HeadlessRace runs on

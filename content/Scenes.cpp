@@ -94,8 +94,8 @@ void SetRaceChoice(int map, int mode, int car) {
     pending = choice;
 }
 
-void RegisterContent() {
-    RegisterSounds();
+void RegisterContent(bool soundsHeard) {
+    RegisterSounds(soundsHeard);
     pictures::RegisterPictures();
     engine::Resources::Register("PoliceCar", [] { return PoliceCarTemplate(); });
     engine::SceneManager::Register(kStartScene, BuildStartScene);

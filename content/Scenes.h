@@ -16,7 +16,8 @@ constexpr const char* kGarageScene = "Garage";
 void SetRaceChoice(int map, int mode, int car);
 
 // Registers every scene (build order: the start scene, the garage, the race scenes "Play0".."Play2")
-// and every resource (the sounds, the police car) with the engine's current process scope.
-void RegisterContent();
+// and every resource (the sounds, the police car) with the engine's current process scope. Without a
+// sound device (`soundsHeard = false`) the sounds are silent clips of their full lengths.
+void RegisterContent(bool soundsHeard = true);
 
 }  // namespace content

@@ -407,28 +407,30 @@ std::shared_ptr<engine::AudioClip> MakeClip(std::string name, Samples samples) {
 struct Recipe {
     const char* name;
     Samples (*make)();
+    double seconds;  // the length `make` gives, for the silent twin
 };
 
 constexpr Recipe kRecipes[] = {
-    {"engine", EngineLoop},
-    {"BGM0", MusicLoop},
-    {"click", Click},
-    {"Collsion", Crash},
-    {"medium_horn_0", TrafficHornA},
-    {"medium_horn_1", TrafficHornB},
-    {"ZQ", Scrape},
-    {"Car_Horn2", PlayerHorn},
-    {"dq", BoostWhoosh},
-    {"CC", PassWhoosh},
-    {"siren", Siren},
+    {"engine", EngineLoop, 1.0},
+    {"BGM0", MusicLoop, 8.0},
+    {"click", Click, 0.04},
+    {"Collsion", Crash, 1.2},
+    {"medium_horn_0", TrafficHornA, 0.5},
+    {"medium_horn_1", TrafficHornB, 0.5},
+    {"ZQ", Scrape, 0.4},
+    {"Car_Horn2", PlayerHorn, 0.6},
+    {"dq", BoostWhoosh, 1.0},
+    {"CC", PassWhoosh, 0.5},
+    {"siren", Siren, 2.0},
 };
 
 }  // namespace
 
-void RegisterSounds() {
+void RegisterSounds(bool heard) {
     for (const Recipe& r : kRecipes)
-        engine::Resources::Register(std::string("Audio/") + r.name,
-                                    [r] { return MakeClip(r.name, r.make()); });
+        engine::Resources::Register(std::string("Audio/") + r.name, [r, heard] {
+            return MakeClip(r.name, heard ? r.make() : Silence(r.seconds));
+        });
 }
 
 }  // namespace content

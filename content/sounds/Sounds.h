@@ -19,7 +19,9 @@
 
 namespace content {
 
-// Registers every sound above with engine::Resources (a second call re-registers them).
-void RegisterSounds();
+// Registers every sound above with engine::Resources (a second call re-registers them). Where
+// nothing is heard (no sound device), `heard = false` makes each clip silence of its full length:
+// sounds still last and end as they would, without the synthesis that was a sixth of a headless race.
+void RegisterSounds(bool heard = true);
 
 }  // namespace content

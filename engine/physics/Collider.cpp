@@ -35,11 +35,14 @@ void Collider::SetEnabled(bool value) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    // Asked for every collider in every pass: an exact type test per component instead of the
-    // general cast (which compares type names) keeps the walk cheap. Rigidbody is final.
+    // Asked for every collider in every pass, of every component up the parents. Rigidbody is final
+    // and its destructor, its key function, is out of line, so the program holds one type_info for
+    // it and the address tells. type_info's == compares the names of every non-matching type
+    // (a library call each, a twentieth of a race step).
+    const std::type_info& body = typeid(Rigidbody);
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (typeid(*c) == typeid(Rigidbody) && !c->destroying()) return static_cast<Rigidbody*>(c.get());
+            if (&typeid(*c) == &body && !c->destroying()) return static_cast<Rigidbody*>(c.get());
     return nullptr;
 }
 

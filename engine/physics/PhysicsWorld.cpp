@@ -135,6 +135,14 @@ bool BoxesTouch(const btTransform& ta, const btVector3& ha, const btTransform& t
 }
 
 struct PhysicsWorld::State {
+    // Collider::SafeLayer without the call when the layer is good and no bad one is on record (its
+    // answer then): asked per collider for every pair, every ray and every ray's read of the poses.
+    static int LayerOf(Collider& c) {
+        const int layer = c.gameObject().layer;
+        if (layer >= 0 && layer <= 31 && !(c.reported & Collider::kBadLayer)) return layer;
+        return c.SafeLayer();
+    }
+
     // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body)
     // or of two layers set to ignore each other: they never touch by rule, and their box-box tests
     // were the largest single cost of a race's pass.
@@ -149,7 +157,7 @@ struct PhysicsWorld::State {
                 static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
             if (!ca || !cb) return true;
             if (ca->passBody && ca->passBody == cb->passBody) return false;
-            return !((ignoredLayers[ca->SafeLayer()] >> cb->SafeLayer()) & 1u);
+            return !((ignoredLayers[LayerOf(*ca)] >> LayerOf(*cb)) & 1u);
         }
         std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
     };
@@ -227,7 +235,7 @@ struct PhysicsWorld::State {
             auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             auto* c = object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
             if (!c || !c->isLive()) return true;
-            if (!(layerMask & (1u << c->SafeLayer()))) return true;
+            if (!(layerMask & (1u << LayerOf(*c)))) return true;
             if (ignoreTree && c->transform().IsChildOf(*ignoreTree)) return true;
             float distance = 0;
             Vector3 normal;
@@ -282,7 +290,7 @@ struct PhysicsWorld::State {
     // A query passes the layers it can see: colliders on other layers are left as they were.
     void SyncAll(bool forPass, std::uint32_t layerMask = ~0u) {
         for (Collider* c : colliders) {
-            if (!forPass && !(layerMask & (1u << c->SafeLayer()))) continue;
+            if (!forPass && !(layerMask & (1u << LayerOf(*c)))) continue;
             const Collider::SyncResult r = c->Sync();
             btCollisionObject& o = *c->object;
             if (r.reshaped)
@@ -713,6 +721,24 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, std::uint32_t layerMask, const Transform* ignoreTree) {
+    bool synced = false;
+    return Cast(origin, direction, hit, maxDistance, layerMask, ignoreTree, synced);
+}
+
+std::pair<bool, bool> PhysicsWorld::RaycastPair(const Vector3& origin, const Vector3& first,
+                                                RaycastHit& firstHit, const Vector3& second,
+                                                RaycastHit& secondHit, float maxDistance,
+                                                std::uint32_t layerMask, const Transform* ignoreTree) {
+    // Nothing runs between the two casts, so the second read of the poses would find none moved:
+    // each traffic car asks both ways every step, and the read was most of a ray's cost.
+    bool synced = false;
+    const bool a = Cast(origin, first, firstHit, maxDistance, layerMask, ignoreTree, synced);
+    const bool b = Cast(origin, second, secondHit, maxDistance, layerMask, ignoreTree, synced);
+    return {a, b};
+}
+
+bool PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                        std::uint32_t layerMask, const Transform* ignoreTree, bool& synced) {
     State& s = *state;
     const float length = direction.magnitude();
     if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
@@ -727,7 +753,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     s.badRayReported = false;
     const float reach = std::min(maxDistance, kMaxRayDistance);
     const Vector3 unit = direction / length;
-    s.SyncAll(false, layerMask);
+    if (!synced) s.SyncAll(false, layerMask);
+    synced = true;
     State::RayQuery query(origin, unit, reach, layerMask, ignoreTree);
     s.broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
     if (!query.best) return false;

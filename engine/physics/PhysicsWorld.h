@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Vector3.h"
@@ -77,6 +78,12 @@ public:
     // line and gives false.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  std::uint32_t layerMask = Physics::kAllLayers, const Transform* ignoreTree = nullptr);
+    // Two rays from `origin`, along `first` and then `second`: what two Raycast calls in a row give,
+    // with one read of the poses for both (the results in that order).
+    std::pair<bool, bool> RaycastPair(const Vector3& origin, const Vector3& first, RaycastHit& firstHit,
+                                      const Vector3& second, RaycastHit& secondHit, float maxDistance,
+                                      std::uint32_t layerMask = Physics::kAllLayers,
+                                      const Transform* ignoreTree = nullptr);
 
     // Inspection (tools and tests).
     int liveColliderCount() const;
@@ -87,6 +94,10 @@ private:
     friend class Collider;
     friend class Rigidbody;
     struct State;
+
+    // One ray; reads the poses first unless `synced`, and sets it once they are read.
+    bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+              std::uint32_t layerMask, const Transform* ignoreTree, bool& synced);
 
     // Membership, called by the components as they go live and unlive.
     void Register(Collider& collider);

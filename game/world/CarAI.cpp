@@ -1,6 +1,7 @@
 #include "game/world/CarAI.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -129,8 +130,9 @@ void CarAI::RayHit() {
     // Along the world z axis (the player's driving direction), whichever way the car faces.
     const Vector3 origin = transform().position();
     engine::RaycastHit hit;
-    minSpeed = engine::Physics::Raycast(origin, Vector3::forward(), hit, kRayLength, lm, &transform());
-    addSpeed = engine::Physics::Raycast(origin, Vector3::back(), hit, kRayLength, lm, &transform());
+    engine::RaycastHit behind;
+    std::tie(minSpeed, addSpeed) = engine::Physics::RaycastPair(
+        origin, Vector3::forward(), hit, Vector3::back(), behind, kRayLength, lm, &transform());
 }
 
 void CarAI::OnCollisionEnter(const engine::Collision& collision) {

@@ -78,6 +78,24 @@ TEST_F(SoundsTest, ClipsAreMadeLazilyAndTheSameEveryTime) {
     EXPECT_EQ(again->samples, first->samples);
 }
 
+// Where nothing is heard, each clip is silence exactly as long as the sound: anything timed by a
+// clip's length (a loop's random start, a one-shot's end) runs as it would with the sound.
+TEST_F(SoundsTest, SilentClipsLastAsLongAsTheSounds) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.path);
+        content::RegisterSounds(true);
+        auto heard = Resources::Load<AudioClip>(e.path);
+        content::RegisterSounds(false);
+        auto silent = Resources::Load<AudioClip>(e.path);
+        ASSERT_TRUE(heard && silent);
+        ASSERT_NE(heard, silent);
+        EXPECT_EQ(silent->sampleRate, heard->sampleRate);
+        EXPECT_EQ(silent->channels, heard->channels);
+        EXPECT_EQ(silent->samples.size(), heard->samples.size());
+        EXPECT_EQ(Peak(silent->samples), 0.0f);
+    }
+}
+
 TEST_F(SoundsTest, TheTwoTrafficHornsDiffer) {
     auto a = Resources::Load<AudioClip>("Audio/medium_horn_0");
     auto b = Resources::Load<AudioClip>("Audio/medium_horn_1");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -175,6 +176,42 @@ TEST(RaycastTiming, SeesMovesMadeEarlierInTheSameFixedUpdate) {
     caster->wall = scene.engine.FindObject("Wall");
     scene.Step();
     EXPECT_NEAR(caster->seen, 14.5f, 1e-4f);
+}
+
+// A pair of rays, cast after a move in the same FixedUpdate, answers as two single casts do; a bad
+// first ray leaves the second one reading the poses itself.
+class MoveAndCastPair : public Behaviour {
+public:
+    GameObject* wall = nullptr;
+    Vector3 first, second;
+    std::pair<bool, bool> paired, single;
+    RaycastHit pairedHits[2], singleHits[2];
+    void FixedUpdate() override {
+        wall->transform().SetPosition({0, 0, 5});
+        const Vector3 origin{3, 0, -10};
+        paired = Physics::RaycastPair(origin, first, pairedHits[0], second, pairedHits[1], 100);
+        single = {Physics::Raycast(origin, first, singleHits[0], 100),
+                  Physics::Raycast(origin, second, singleHits[1], 100)};
+    }
+};
+
+TEST(RaycastPair, AnswersAsTwoSingleCastsAfterAMove) {
+    const Vector3 kCases[][2] = {{{0, 0, 1}, {0, 0, -1}}, {{0, 0, 0}, {0, 0, 1}}, {{0, 0, -1}, {0, 0, 1}}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "first " << c[0].z << ", second " << c[1].z);
+        RaycastScene scene;
+        auto* caster = GameObject::Create("Caster")->AddComponent<MoveAndCastPair>();
+        caster->wall = scene.engine.FindObject("Wall");
+        caster->first = c[0];
+        caster->second = c[1];
+        scene.Step();
+        EXPECT_EQ(caster->paired, caster->single);
+        EXPECT_TRUE(caster->paired.first || caster->paired.second) << "the moved wall is in one ray's way";
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(caster->pairedHits[i].collider, caster->singleHits[i].collider);
+            EXPECT_EQ(caster->pairedHits[i].distance, caster->singleHits[i].distance);
+        }
+    }
 }
 
 struct BadRay {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -48,54 +49,66 @@ void main() {
 // Lighting works in the game's world frame: dot products do not care about handedness.
 constexpr float kLightFocusMeters = 15;  // how far ahead of the eye lamps are judged near
 
-static_assert(RenderSystem::kMaxLights == 4, "the fragment shader's lamp arrays hold kMaxLights");
-
-constexpr const char* kFragment = R"(#version 300 es
+// The fragment shader comes in variants: unlit, and lit with a fixed count of lamps. A draw takes the
+// one that matches what reaches it, so a tower no lamp touches and every day-map draw pay for no lamp
+// loop at all; a fixed count also lets the compiler unroll it. The arithmetic is the same in every
+// variant, so the picture does not change with the choice.
+constexpr const char* kFragmentHead = R"(#version 300 es
 precision highp float;
+)";
+
+constexpr const char* kFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uLightCount;
-uniform vec4 uLightPos[4];    // world position, 1 / range
-uniform vec4 uLightDir[4];    // world direction of the cone, cosine of its edge
-uniform vec4 uLightColor[4];  // colour times intensity, cosine of the full-strength cone
+#if LAMPS > 0
+uniform vec4 uLightPos[LAMPS];    // world position, 1 / range
+uniform vec4 uLightDir[LAMPS];    // world direction of the cone, cosine of its edge
+uniform vec4 uLightColor[LAMPS];  // colour times intensity, cosine of the full-strength cone
+#endif
 out vec4 outColor;
 void main() {
     vec4 base = uColor * vColor;
     vec3 c = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 toSun = -uSunDirection;
-        float diffuse = max(dot(n, toSun), 0.0);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toSun + toEye)), 0.0), 32.0) * 0.2 : 0.0;
-        shine *= max(base.r, max(base.g, base.b));  // dark surfaces (tyres, shadows) stay matte
-        vec3 lamps = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 toLight = uLightPos[i].xyz - vWorld;
-            float d = length(toLight);
-            vec3 l = toLight / max(d, 1e-3);
-            float fall = clamp(1.0 - d * uLightPos[i].w, 0.0, 1.0);
-            float cone = smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
-            float facing = dot(n, l);
-            // Lamps skim the road at a low angle: plain Lambert would leave their pools nearly black.
-            float lambert = facing > 0.0 ? 0.35 + 0.65 * facing : 0.0;
-            lamps += uLightColor[i].rgb * (fall * fall * cone * lambert);
-        }
-        c = base.rgb * (uAmbient + uSunColor * diffuse + lamps) + uSunColor * shine;
+#if LIT
+    vec3 n = normalize(vNormal);
+    vec3 toSun = -uSunDirection;
+    float diffuse = max(dot(n, toSun), 0.0);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(toSun + toEye)), 0.0), 32.0) * 0.2 : 0.0;
+    shine *= max(base.r, max(base.g, base.b));  // dark surfaces (tyres, shadows) stay matte
+    vec3 lamps = vec3(0.0);
+#if LAMPS > 0
+    for (int i = 0; i < LAMPS; ++i) {
+        vec3 toLight = uLightPos[i].xyz - vWorld;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-3);
+        float fall = clamp(1.0 - d * uLightPos[i].w, 0.0, 1.0);
+        float cone = smoothstep(uLightDir[i].w, uLightColor[i].w, dot(-l, uLightDir[i].xyz));
+        float facing = dot(n, l);
+        // Lamps skim the road at a low angle: plain Lambert would leave their pools nearly black.
+        float lambert = facing > 0.0 ? 0.35 + 0.65 * facing : 0.0;
+        lamps += uLightColor[i].rgb * (fall * fall * cone * lambert);
     }
+#endif
+    c = base.rgb * (uAmbient + uSunColor * diffuse + lamps) + uSunColor * shine;
+#endif
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(c, uFogColor, fog), base.a);
 }
 )";
+
+std::string FragmentSource(bool lit, int lamps) {
+    return std::string(kFragmentHead) + "#define LIT " + (lit ? "1" : "0") + "\n#define LAMPS " +
+           std::to_string(lamps) + "\n" + kFragmentBody;
+}
 
 struct Plane {
     float a, b, c, d;
@@ -158,11 +171,36 @@ struct CameraTarget {
 
 }  // namespace
 
-struct RenderSystem::Gpu {
-    GlProgram program{kVertex, kFragment};
-    GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1, uLit = -1;
+// One variant of the world shader and where its uniforms live.
+struct WorldShader {
+    GlProgram program;
+    GLint uViewProj = -1, uModel = -1, uNormalMatrix = -1, uColor = -1;
     GLint uSunDirection = -1, uSunColor = -1, uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFog = -1;
-    GLint uLightCount = -1, uLightPos = -1, uLightDir = -1, uLightColor = -1;
+    GLint uLightPos = -1, uLightDir = -1, uLightColor = -1;
+    unsigned uploadedLights = ~0u;  // which of the camera's lamps its arrays hold now, as bits
+
+    WorldShader(bool lit, int lamps) : program(kVertex, FragmentSource(lit, lamps).c_str()) {
+        const GLuint p = program.id();
+        uViewProj = glGetUniformLocation(p, "uViewProj");
+        uModel = glGetUniformLocation(p, "uModel");
+        uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
+        uColor = glGetUniformLocation(p, "uColor");
+        uSunDirection = glGetUniformLocation(p, "uSunDirection");
+        uSunColor = glGetUniformLocation(p, "uSunColor");
+        uAmbient = glGetUniformLocation(p, "uAmbient");
+        uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
+        uFogColor = glGetUniformLocation(p, "uFogColor");
+        uFog = glGetUniformLocation(p, "uFog");
+        uLightPos = glGetUniformLocation(p, "uLightPos");
+        uLightDir = glGetUniformLocation(p, "uLightDir");
+        uLightColor = glGetUniformLocation(p, "uLightColor");
+    }
+};
+
+struct RenderSystem::Gpu {
+    // [0] unlit; [1 + n] lit by the sun and n lamps.
+    std::array<std::unique_ptr<WorldShader>, 2 + kMaxLights> shaders;
+    const WorldShader* current = nullptr;  // the program in use now
     GLuint vertexArray = 0;
     MeshCache meshes;
     UiRenderer ui;
@@ -170,28 +208,19 @@ struct RenderSystem::Gpu {
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;
     std::vector<const LightItem*> cameraLights;  // the current camera's, at most kMaxLights
-    unsigned uploadedLights = ~0u;               // which of cameraLights the shader holds now, as bits
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
 
     Gpu() {
-        const GLuint p = program.id();
-        uViewProj = glGetUniformLocation(p, "uViewProj");
-        uModel = glGetUniformLocation(p, "uModel");
-        uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-        uColor = glGetUniformLocation(p, "uColor");
-        uLit = glGetUniformLocation(p, "uLit");
-        uSunDirection = glGetUniformLocation(p, "uSunDirection");
-        uSunColor = glGetUniformLocation(p, "uSunColor");
-        uAmbient = glGetUniformLocation(p, "uAmbient");
-        uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
-        uFogColor = glGetUniformLocation(p, "uFogColor");
-        uFog = glGetUniformLocation(p, "uFog");
-        uLightCount = glGetUniformLocation(p, "uLightCount");
-        uLightPos = glGetUniformLocation(p, "uLightPos");
-        uLightDir = glGetUniformLocation(p, "uLightDir");
-        uLightColor = glGetUniformLocation(p, "uLightColor");
+        shaders[0] = std::make_unique<WorldShader>(false, 0);
+        for (int n = 0; n <= kMaxLights; ++n)
+            shaders[static_cast<size_t>(1 + n)] = std::make_unique<WorldShader>(true, n);
         glGenVertexArrays(1, &vertexArray);
+    }
+    // Every variant links, or the world is not drawn at all (a half-lit picture would mislead).
+    bool usable() const {
+        return std::all_of(shaders.begin(), shaders.end(),
+                           [](const auto& s) { return s->program.id() != 0; });
     }
     ~Gpu() {
         for (auto& [key, t] : targets) FreeTarget(t);
@@ -217,7 +246,9 @@ struct RenderSystem::Gpu {
     void Collect(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
-    void LightsFor(const DrawItem& item);
+    unsigned LampsReaching(const DrawItem& item) const;
+    void Use(WorldShader& shader);
+    void UploadLights(WorldShader& shader, unsigned wanted);
     void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, const Vector3& ahead,
                    FrameStats& stats);
 };
@@ -329,18 +360,23 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
     ++stats.cameras;
 
-    glUseProgram(program.id());
-    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, viewProj.m);
     const Vector3 sun =
         look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection.normalized() : Vector3::down();
-    glUniform3f(uSunDirection, sun.x, sun.y, sun.z);
-    glUniform3f(uSunColor, look.sunColor.r * look.sunIntensity, look.sunColor.g * look.sunIntensity,
-                look.sunColor.b * look.sunIntensity);
-    glUniform3f(uAmbient, look.ambient.r, look.ambient.g, look.ambient.b);
-    glUniform3f(uCameraPosition, eyePosition.x, eyePosition.y, eyePosition.z);
-    glUniform3f(uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
     const bool fogOn = look.fogEnd > look.fogStart;
-    glUniform2f(uFog, fogOn ? look.fogStart : 0.0f, fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+    for (auto& shader : shaders) {
+        const WorldShader& s = *shader;
+        glUseProgram(s.program.id());
+        glUniformMatrix4fv(s.uViewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(s.uSunDirection, sun.x, sun.y, sun.z);
+        glUniform3f(s.uSunColor, look.sunColor.r * look.sunIntensity, look.sunColor.g * look.sunIntensity,
+                    look.sunColor.b * look.sunIntensity);
+        glUniform3f(s.uAmbient, look.ambient.r, look.ambient.g, look.ambient.b);
+        glUniform3f(s.uCameraPosition, eyePosition.x, eyePosition.y, eyePosition.z);
+        glUniform3f(s.uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+        glUniform2f(s.uFog, fogOn ? look.fogStart : 0.0f,
+                    fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
+    }
+    current = nullptr;
     UseLights(planes, eyePosition, eye.forward(), stats);
 
     std::vector<const DrawItem*> opaque, translucent;
@@ -404,7 +440,7 @@ void RenderSystem::Gpu::UseLights(const std::array<Plane, 6>& planes, const Vect
     });
     if (chosen.size() > static_cast<size_t>(kMaxLights)) chosen.resize(static_cast<size_t>(kMaxLights));
     cameraLights.assign(chosen.begin(), chosen.end());
-    uploadedLights = ~0u;
+    for (auto& shader : shaders) shader->uploadedLights = ~0u;
     stats.lights += static_cast<int>(chosen.size());
 }
 
@@ -424,14 +460,25 @@ bool LampReaches(const LightItem& lamp, const Vector3& centre, float radius) {
 
 }  // namespace
 
-// Each lit draw gets only the camera's lamps that can reach it: a tower far from every pool pays
-// for none. The uniforms change only when the set does, which nearby draws mostly share.
-void RenderSystem::Gpu::LightsFor(const DrawItem& item) {
+// Each lit draw gets only the camera's lamps that can reach it, and the variant with exactly that many:
+// a tower far from every pool pays for none.
+unsigned RenderSystem::Gpu::LampsReaching(const DrawItem& item) const {
     unsigned wanted = 0;
     for (size_t i = 0; i < cameraLights.size(); ++i)
         if (LampReaches(*cameraLights[i], item.center, item.radius)) wanted |= 1u << i;
-    if (wanted == uploadedLights) return;
-    uploadedLights = wanted;
+    return wanted;
+}
+
+void RenderSystem::Gpu::Use(WorldShader& shader) {
+    if (current == &shader) return;
+    current = &shader;
+    glUseProgram(shader.program.id());
+}
+
+// The uniforms change only when the set does, which nearby draws mostly share.
+void RenderSystem::Gpu::UploadLights(WorldShader& shader, unsigned wanted) {
+    if (wanted == shader.uploadedLights) return;
+    shader.uploadedLights = wanted;
     float pos[4 * kMaxLights] = {}, dir[4 * kMaxLights] = {}, colour[4 * kMaxLights] = {};
     GLsizei count = 0;
     for (size_t i = 0; i < cameraLights.size(); ++i) {
@@ -445,11 +492,10 @@ void RenderSystem::Gpu::LightsFor(const DrawItem& item) {
         c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = l.cosFull;
         ++count;
     }
-    glUniform1i(uLightCount, count);
     if (count > 0) {
-        glUniform4fv(uLightPos, count, pos);
-        glUniform4fv(uLightDir, count, dir);
-        glUniform4fv(uLightColor, count, colour);
+        glUniform4fv(shader.uLightPos, count, pos);
+        glUniform4fv(shader.uLightDir, count, dir);
+        glUniform4fv(shader.uLightColor, count, colour);
     }
 }
 
@@ -467,18 +513,20 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
             glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(6 * sizeof(float)));
         }
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, item->model.m);
-        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
-        glUniform4f(uColor, item->color.r, item->color.g, item->color.b, item->color.a);
-        glUniform1i(uLit, item->lit ? 1 : 0);
-        if (item->lit) LightsFor(*item);
+        const unsigned lamps = item->lit ? LampsReaching(*item) : 0;
+        WorldShader& shader = *shaders[item->lit ? static_cast<size_t>(1 + std::popcount(lamps)) : 0];
+        Use(shader);
+        if (lamps) UploadLights(shader, lamps);
+        glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, item->model.m);
+        glUniformMatrix3fv(shader.uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
+        glUniform4f(shader.uColor, item->color.r, item->color.g, item->color.b, item->color.a);
         glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
 }
 
 RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_unique<Gpu>()) {
-    if (!gpu->program.id()) Log::Error("render", "the world shader is unusable; only widgets will draw");
+    if (!gpu->usable()) Log::Error("render", "the world shader is unusable; only widgets will draw");
     Instance = this;
 }
 
@@ -515,7 +563,7 @@ void RenderSystem::OnRender() {
     std::stable_sort(textureCameras.begin(), textureCameras.end(), byDepth);
     std::stable_sort(windowCameras.begin(), windowCameras.end(), byDepth);
 
-    if (g.program.id()) {
+    if (g.usable()) {
         g.Collect(engine);
         glBindVertexArray(g.vertexArray);
         glEnableVertexAttribArray(0);
@@ -527,20 +575,20 @@ void RenderSystem::OnRender() {
         CameraTarget* t = g.TargetFor(camera->targetTexture);
         if (!t) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
-        if (g.program.id()) g.DrawCamera(*camera, t->width, t->height, true, stats);
+        if (g.usable()) g.DrawCamera(*camera, t->width, t->height, true, stats);
         insets.emplace_back(camera, t);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const int w = target.width(), h = target.height();
-    if (windowCameras.empty() || !g.program.id()) {
+    if (windowCameras.empty() || !g.usable()) {
         const Color sky = RenderSettings::Current().skyColor;
         glViewport(0, 0, w, h);
         glClearColor(sky.r, sky.g, sky.b, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (g.program.id())
+    if (g.usable())
         for (size_t i = 0; i < windowCameras.size(); ++i)
             g.DrawCamera(*windowCameras[i], w, h, i == 0, stats);
 
@@ -570,7 +618,7 @@ void RenderSystem::OnRender() {
                      {x0, y0 + ih, 1, 0, white}, key);
         ++stats.insets;
     }
-    if (g.program.id()) {
+    if (g.usable()) {
         glDisableVertexAttribArray(0);
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(2);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "content/race/MapLayout.h"
+#include "content/ui/PaintKit.h"
 #include "content/ui/PictureCanvas.h"
 #include "engine/core/Resources.h"
 #include "game/progress/Map.h"
@@ -19,31 +20,13 @@ namespace {
 
 using engine::Color;
 using engine::Vector2;
+using ui::kPi;
+using ui::Mix;
 using ui::Paint;
 using ui::PictureCanvas;
-
-constexpr float kPi = 3.14159265f;
-
-Color Rgba(int r, int g, int b, int a = 255) {
-    return Color::FromBytes(r, g, b, a);
-}
-Color Mix(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Paint Vertical(float y0, const Color& top, float y1, const Color& bottom) {
-    return Paint::Linear({0, y0}, top, {0, y1}, bottom);
-}
-
-// A five-pointed star centred on (cx, cy).
-std::vector<Vector2> Star(float cx, float cy, float outer, float inner) {
-    std::vector<Vector2> points;
-    for (int i = 0; i < 10; ++i) {
-        const float angle = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-        const float r = i % 2 ? inner : outer;
-        points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
-    }
-    return points;
-}
+using ui::Rgba;
+using ui::Star;
+using ui::Vertical;
 
 // ---- Small icons --------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/ui/PaintKit.h"
 #include "content/ui/PictureCanvas.h"
 #include "engine/core/Picture.h"
 #include "engine/core/Resources.h"
@@ -15,29 +16,15 @@ namespace {
 
 using engine::Color;
 using engine::Vector2;
+using ui::kPi;
 using ui::Paint;
 using ui::PictureCanvas;
+using ui::Rgba;
+using ui::Star;
+using ui::Vertical;
 
-constexpr float kPi = 3.14159265f;
-
-Color Rgba(int r, int g, int b, int a = 255) {
-    return Color::FromBytes(r, g, b, a);
-}
-Paint Vertical(float y0, const Color& top, float y1, const Color& bottom) {
-    return Paint::Linear({0, y0}, top, {0, y1}, bottom);
-}
 Color Shade(const Color& c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-std::vector<Vector2> Star(float cx, float cy, float outer, float inner) {
-    std::vector<Vector2> points;
-    for (int i = 0; i < 10; ++i) {
-        const float angle = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-        const float r = i % 2 ? inner : outer;
-        points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
-    }
-    return points;
 }
 
 // One coin seen from the side-top: a rim and a face, so a stack reads as coins.

@@ -1,5 +1,6 @@
 #include "content/ui/PromoPictures.h"
 
+#include "content/ui/PaintKit.h"
 #include "content/ui/PictureCanvas.h"
 
 namespace content::pictures {
@@ -9,13 +10,8 @@ namespace {
 using engine::Color;
 using ui::Paint;
 using ui::PictureCanvas;
-
-Color Rgba(int r, int g, int b, int a = 255) {
-    return Color::FromBytes(r, g, b, a);
-}
-Paint Vertical(float y0, const Color& top, float y1, const Color& bottom) {
-    return Paint::Linear({0, y0}, top, {0, y1}, bottom);
-}
+using ui::Rgba;
+using ui::Vertical;
 
 }  // namespace
 

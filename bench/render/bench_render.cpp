@@ -45,7 +45,12 @@ void RaceFrame(benchmark::State& state) {
         race.map = static_cast<int>(state.range(0));
         EnterRace(engine, race);
         const float dt = engine.time.fixedDeltaTime;
-        for (int i = 0; i < 50 * 120 && PoolW::Instance->caraiActive.size() < 15; ++i) engine.Frame(dt);
+        // Each warm-up frame is presented as the game presents it: frames left unswapped pile up in
+        // the software driver (gigabytes over a warm-up) and slow everything measured after them.
+        for (int i = 0; i < 50 * 120 && PoolW::Instance->caraiActive.size() < 15; ++i) {
+            engine.Frame(dt);
+            render->Present();
+        }
         if (engine::GameObject* mirror = engine.FindObject("BackCamera")) mirror->SetActive(true);
         state.counters["traffic"] = static_cast<double>(PoolW::Instance->caraiActive.size());
 

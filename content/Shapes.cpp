@@ -51,7 +51,9 @@ std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width, int sides) {
         Vector3 n = (a + b).normalized();
         std::uint32_t v0 = push({-hw, a.y, a.z}, n), v1 = push({hw, a.y, a.z}, n);
         std::uint32_t v2 = push({hw, b.y, b.z}, n), v3 = push({-hw, b.y, b.z}, n);
-        for (std::uint32_t k : {v0, v1, v2, v0, v2, v3}) mesh->indices.push_back(k);
+        // Wound like the boxes' faces (the edges' cross product points out), as the caps are: the
+        // renderer then leaves out the wheel's hidden far side.
+        for (std::uint32_t k : {v0, v2, v1, v0, v3, v2}) mesh->indices.push_back(k);
         for (float side : {-1.0f, 1.0f}) {
             Vector3 n2{side, 0, 0};
             std::uint32_t c = push({side * hw, 0, 0}, n2);

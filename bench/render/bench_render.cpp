@@ -64,7 +64,9 @@ void RaceFrame(benchmark::State& state) {
         const double cpu = ThreadCpuSeconds() - cpuStart;
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
         state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / static_cast<double>(frames ? frames : 1);
+        state.counters["drawn"] = render->lastFrame().drawn;
         state.counters["draw_calls"] = render->lastFrame().drawCalls;
+        state.counters["triangles"] = render->lastFrame().triangles;
         state.counters["mirror"] = render->lastFrame().insets;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Mesh.h"
 #include "engine/render/GlProgram.h"
@@ -16,6 +17,9 @@ class MeshCache {
 public:
     // Interleaved vertex: position, normal, colour (white when the mesh has no colours).
     static constexpr int kFloatsPerVertex = 10;
+    // Meshes up to this many vertices keep a copy here for batching: drawn by the dozen, they are
+    // moved into world space on the CPU and sent together, one draw for many.
+    static constexpr size_t kBatchVertexLimit = 2048;
 
     struct Entry {
         std::weak_ptr<Mesh> mesh;
@@ -26,6 +30,13 @@ public:
         Vector3 center;  // bounding sphere in the mesh's local space
         float radius = 0;
         bool translucentColors = false;  // some vertex colour has alpha below 1
+        // The surface is closed and faces outward (every edge is walked once each way by its
+        // triangles, and they enclose a positive volume): seen from outside, its back faces are
+        // always hidden behind its front ones, so they need not be drawn at all.
+        bool closed = false;
+        std::vector<float> vertices;         // the interleaved vertices, when small enough to batch
+        std::vector<std::uint32_t> indices;  // and its triangles
+        bool batchable() const { return !indices.empty(); }
     };
 
     MeshCache() = default;
@@ -35,6 +46,8 @@ public:
 
     // The uploaded copy of `mesh`, uploading it first when new or edited; null for an empty mesh.
     const Entry* Get(const std::shared_ptr<Mesh>& mesh);
+    // Whether the triangles of `mesh` make a closed, outward-facing surface (see Entry::closed).
+    static bool IsClosed(const Mesh& mesh);
     // Frees the copies of meshes nobody holds any more.
     void Sweep();
     int size() const { return static_cast<int>(entries.size()); }

@@ -146,7 +146,11 @@ struct DrawItem {
     Color color;
     bool lit = true;
     bool translucent = false;
-    float viewDepth = 0;  // distance along the current camera's view, for sorting
+    bool cull = false;  // a closed solid not mirrored by its transform: its back faces can go
+    // For the current camera:
+    float viewDepth = 0;  // distance along its view, for sorting
+    unsigned lamps = 0;   // which of its lamps reach the item, as bits
+    int shader = 0;       // the world shader variant that draws it
 };
 
 // One lamp's state for this frame, shared by every camera.
@@ -178,6 +182,7 @@ struct WorldShader {
     GLint uSunDirection = -1, uSunColor = -1, uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFog = -1;
     GLint uLightPos = -1, uLightDir = -1, uLightColor = -1;
     unsigned uploadedLights = ~0u;  // which of the camera's lamps its arrays hold now, as bits
+    bool identityModel = false;     // its model, normal matrix and colour are the batches' identity
 
     WorldShader(bool lit, int lamps) : program(kVertex, FragmentSource(lit, lamps).c_str()) {
         const GLuint p = program.id();
@@ -211,11 +216,38 @@ struct RenderSystem::Gpu {
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
 
+    // Batching: small meshes of consecutive draws that share a shader variant and lamps are moved
+    // into world space here and drawn together. Each camera pass of a frame fills its own pair of
+    // buffers, and the frames alternate between two sets: refilling a buffer a queued draw still
+    // reads would make the driver wait for it.
+    bool batching = true;
+    struct Stream {
+        GLuint vertices = 0, indices = 0;
+    };
+    std::array<std::vector<Stream>, 2> streams;
+    int frameParity = 0;
+    size_t streamsUsed = 0;
+    std::vector<float> batchVertices;
+    std::vector<std::uint32_t> batchIndices;
+    struct Run {
+        const DrawItem* direct = nullptr;  // a mesh too big to batch, drawn from its own buffers
+        int shader = 0;
+        unsigned lamps = 0;
+        bool cull = false;
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
+    std::vector<Run> runs;
+    bool cullOn = false;
+
     Gpu() {
         shaders[0] = std::make_unique<WorldShader>(false, 0);
         for (int n = 0; n <= kMaxLights; ++n)
             shaders[static_cast<size_t>(1 + n)] = std::make_unique<WorldShader>(true, n);
         glGenVertexArrays(1, &vertexArray);
+        // Enough for a frame's usual passes (the mirror's and the window's, opaque and see-through),
+        // made up front so the buffer count stays flat; more are added if a frame needs them.
+        for (auto& set : streams)
+            for (int i = 0; i < 4; ++i) set.push_back({GenCountedBuffer(), GenCountedBuffer()});
     }
     // Every variant links, or the world is not drawn at all (a half-lit picture would mislead).
     bool usable() const {
@@ -224,6 +256,11 @@ struct RenderSystem::Gpu {
     }
     ~Gpu() {
         for (auto& [key, t] : targets) FreeTarget(t);
+        for (auto& set : streams)
+            for (Stream& stream : set) {
+                DeleteCountedBuffer(stream.vertices);
+                DeleteCountedBuffer(stream.indices);
+            }
         glDeleteVertexArrays(1, &vertexArray);
     }
 
@@ -245,9 +282,13 @@ struct RenderSystem::Gpu {
     CameraTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void Collect(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
-    void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats);
+    // Opaque passes cull the back faces of closed solids only; a translucent pass culls throughout.
+    void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass);
+    void Bake(const DrawItem& item);
+    Stream& NextStream();
     unsigned LampsReaching(const DrawItem& item) const;
     void Use(WorldShader& shader);
+    void SetModel(WorldShader& shader, const DrawItem* item);
     void UploadLights(WorldShader& shader, unsigned wanted);
     void UseLights(const std::array<Plane, 6>& planes, const Vector3& eye, const Vector3& ahead,
                    FrameStats& stats);
@@ -333,6 +374,11 @@ void RenderSystem::Gpu::Collect(const Engine& engine) {
                 item.color = material ? material->GetColor("_DiffuseColor") : Color::white();
             item.lit = shader != "Emissive" && shader != "Unlit";
             item.translucent = item.color.a < 0.999f || mesh->translucentColors;
+            // A mirroring transform turns the winding inside out.
+            const float* m = item.model.m;
+            const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                              m[8] * (m[1] * m[6] - m[5] * m[2]);
+            item.cull = mesh->closed && det > 0;
             items.push_back(item);
         }
     }
@@ -377,6 +423,7 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
                     fogOn ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f);
     }
     current = nullptr;
+    for (auto& shader : shaders) shader->identityModel = false;
     UseLights(planes, eyePosition, eye.forward(), stats);
 
     std::vector<const DrawItem*> opaque, translucent;
@@ -387,34 +434,43 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
             continue;
         }
         item.viewDepth = Vector3::Dot(item.center - eyePosition, ahead);
+        item.lamps = item.lit ? LampsReaching(item) : 0;
+        item.shader = item.lit ? 1 + std::popcount(item.lamps) : 0;
         (item.translucent ? translucent : opaque).push_back(&item);
     }
 
-    // Opaque surfaces near to far, so the depth test throws away hidden pixels before their
-    // lighting is worked out (towers behind towers at night).
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
+    // Opaque surfaces by shader, cheapest first, and within one near to far, so the depth test throws
+    // away hidden pixels before their lighting is worked out (towers behind towers at night) while
+    // draws that share a shader and lamps stay together to be batched.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->shader != b->shader) return a->shader < b->shader;
+        if (a->lamps != b->lamps) return a->lamps < b->lamps;
+        if (a->cull != b->cull) return a->cull;
+        return a->viewDepth < b->viewDepth;
+    });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Outward faces wind counter-clockwise in the game's frame, so clockwise after the z flip.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+    cullOn = false;
     glDisable(GL_BLEND);
-    DrawItems(opaque, stats);
+    DrawItems(opaque, stats, true);
 
     // Translucent surfaces far to near over the finished opaque picture; nudged toward the eye so a
     // shadow lying on the road does not fight it for depth.
-    std::sort(translucent.begin(), translucent.end(),
-              [](const DrawItem* a, const DrawItem* b) { return a->viewDepth > b->viewDepth; });
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->viewDepth > b->viewDepth; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);
-    // Only the near side of a see-through solid: both sides would darken twice. Outward faces wind
-    // counter-clockwise in the game's frame, so clockwise after the z flip.
+    // Only the near side of a see-through solid: both sides would darken twice.
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    DrawItems(translucent, stats);
+    cullOn = true;
+    DrawItems(translucent, stats, false);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -499,28 +555,128 @@ void RenderSystem::Gpu::UploadLights(WorldShader& shader, unsigned wanted) {
     }
 }
 
-void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats) {
-    const auto stride = static_cast<GLsizei>(MeshCache::kFloatsPerVertex * sizeof(float));
-    GLuint boundVertices = 0;
+// A batched draw's vertices are already in world space with the colour multiplied in; a direct
+// one sends its own.
+void RenderSystem::Gpu::SetModel(WorldShader& shader, const DrawItem* item) {
+    if (!item) {
+        if (shader.identityModel) return;
+        shader.identityModel = true;
+        static const Matrix4 identity;
+        static constexpr float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, identity.m);
+        glUniformMatrix3fv(shader.uNormalMatrix, 1, GL_FALSE, identity3);
+        glUniform4f(shader.uColor, 1, 1, 1, 1);
+        return;
+    }
+    shader.identityModel = false;
+    glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, item->model.m);
+    glUniformMatrix3fv(shader.uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
+    glUniform4f(shader.uColor, item->color.r, item->color.g, item->color.b, item->color.a);
+}
+
+// The item's vertices in world space, appended to the batch, with its triangles.
+void RenderSystem::Gpu::Bake(const DrawItem& item) {
+    const std::vector<float>& from = item.mesh->vertices;
+    const auto base = static_cast<std::uint32_t>(batchVertices.size() / MeshCache::kFloatsPerVertex);
+    const size_t at = batchVertices.size();
+    batchVertices.resize(at + from.size());
+    float* out = batchVertices.data() + at;
+    const float* m = item.model.m;
+    const float* nm = item.normalMatrix;
+    const Color& c = item.color;
+    for (size_t i = 0; i < from.size();
+         i += MeshCache::kFloatsPerVertex, out += MeshCache::kFloatsPerVertex) {
+        const float* v = from.data() + i;
+        out[0] = m[0] * v[0] + m[4] * v[1] + m[8] * v[2] + m[12];
+        out[1] = m[1] * v[0] + m[5] * v[1] + m[9] * v[2] + m[13];
+        out[2] = m[2] * v[0] + m[6] * v[1] + m[10] * v[2] + m[14];
+        out[3] = nm[0] * v[3] + nm[3] * v[4] + nm[6] * v[5];
+        out[4] = nm[1] * v[3] + nm[4] * v[4] + nm[7] * v[5];
+        out[5] = nm[2] * v[3] + nm[5] * v[4] + nm[8] * v[5];
+        out[6] = c.r * v[6];
+        out[7] = c.g * v[7];
+        out[8] = c.b * v[8];
+        out[9] = c.a * v[9];
+    }
+    for (std::uint32_t k : item.mesh->indices) batchIndices.push_back(base + k);
+}
+
+RenderSystem::Gpu::Stream& RenderSystem::Gpu::NextStream() {
+    std::vector<Stream>& set = streams[static_cast<size_t>(frameParity)];
+    if (streamsUsed == set.size()) set.push_back({GenCountedBuffer(), GenCountedBuffer()});
+    return set[streamsUsed++];
+}
+
+void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass) {
+    // Plan: runs of batchable items that share a shader and lamps become one draw each.
+    runs.clear();
+    batchVertices.clear();
+    batchIndices.clear();
     for (const DrawItem* item : batch) {
-        if (item->mesh->vertexBuffer != boundVertices) {
-            boundVertices = item->mesh->vertexBuffer;
-            glBindBuffer(GL_ARRAY_BUFFER, boundVertices);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, item->mesh->indexBuffer);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(3 * sizeof(float)));
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(6 * sizeof(float)));
+        const bool cull = !opaquePass || item->cull;
+        if (!batching || !item->mesh->batchable()) {
+            runs.push_back({item, item->shader, item->lamps, cull, 0, 0});
+            continue;
         }
-        const unsigned lamps = item->lit ? LampsReaching(*item) : 0;
-        WorldShader& shader = *shaders[item->lit ? static_cast<size_t>(1 + std::popcount(lamps)) : 0];
+        if (runs.empty() || runs.back().direct || runs.back().shader != item->shader ||
+            runs.back().lamps != item->lamps || runs.back().cull != cull)
+            runs.push_back({nullptr, item->shader, item->lamps, cull,
+                            static_cast<std::uint32_t>(batchIndices.size()), 0});
+        const size_t before = batchIndices.size();
+        Bake(*item);
+        runs.back().indexCount += static_cast<std::uint32_t>(batchIndices.size() - before);
+    }
+    stats.drawn += static_cast<int>(batch.size());
+
+    const auto stride = static_cast<GLsizei>(MeshCache::kFloatsPerVertex * sizeof(float));
+    auto pointAttributes = [stride] {
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    };
+    GLuint streamVertices = 0, streamIndices = 0;
+    if (!batchIndices.empty()) {
+        Stream& stream = NextStream();
+        streamVertices = stream.vertices;
+        streamIndices = stream.indices;
+        glBindBuffer(GL_ARRAY_BUFFER, streamVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(float)),
+                     batchVertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batchIndices.size() * sizeof(std::uint32_t)),
+                     batchIndices.data(), GL_STREAM_DRAW);
+    }
+
+    GLuint boundVertices = 0;
+    for (const Run& run : runs) {
+        const GLuint vertices = run.direct ? run.direct->mesh->vertexBuffer : streamVertices;
+        if (vertices != boundVertices) {
+            boundVertices = vertices;
+            glBindBuffer(GL_ARRAY_BUFFER, vertices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, run.direct ? run.direct->mesh->indexBuffer : streamIndices);
+            pointAttributes();
+        }
+        if (run.cull != cullOn) {
+            cullOn = run.cull;
+            if (cullOn)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        WorldShader& shader = *shaders[static_cast<size_t>(run.shader)];
         Use(shader);
-        if (lamps) UploadLights(shader, lamps);
-        glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, item->model.m);
-        glUniformMatrix3fv(shader.uNormalMatrix, 1, GL_FALSE, item->normalMatrix);
-        glUniform4f(shader.uColor, item->color.r, item->color.g, item->color.b, item->color.a);
-        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (run.lamps) UploadLights(shader, run.lamps);
+        SetModel(shader, run.direct);
+        if (run.direct) {
+            glDrawElements(GL_TRIANGLES, run.direct->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats.triangles += run.direct->mesh->indexCount / 3;
+        } else {
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
+            stats.triangles += static_cast<int>(run.indexCount / 3);
+        }
         ++stats.drawCalls;
     }
 }
@@ -542,6 +698,8 @@ void RenderSystem::OnRender() {
     target.Resized();
     Gpu& g = *gpu;
     g.meshes.Sweep();
+    g.frameParity ^= 1;
+    g.streamsUsed = 0;
     for (auto it = g.targets.begin(); it != g.targets.end();) {
         if (it->second.texture.expired()) {
             Gpu::FreeTarget(it->second);
@@ -660,6 +818,10 @@ int RenderSystem::AddImmediateLayer(DrawListFiller draw, UiImageSource* images) 
 
 void RenderSystem::RemoveImmediateLayer(int handle) {
     std::erase_if(immediate, [handle](const ImmediateLayer& layer) { return layer.handle == handle; });
+}
+
+void RenderSystem::SetBatching(bool on) {
+    gpu->batching = on;
 }
 
 int RenderSystem::cachedMeshCount() const {

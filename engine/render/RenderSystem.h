@@ -51,7 +51,9 @@ public:
     // What the last frame drew, for tests and the benchmark.
     struct FrameStats {
         int cameras = 0;    // cameras drawn, target textures included
-        int drawCalls = 0;  // mesh draws over every camera
+        int drawn = 0;      // mesh renderers drawn, summed over the cameras
+        int drawCalls = 0;  // the GL draws that took: batching sends many small meshes in one
+        int triangles = 0;  // triangles those draws sent
         int culled = 0;     // renderers left out by a camera's view volume
         int insets = 0;     // target-texture pictures shown in the window
         int uiIndices = 0;  // indices of the widget and immediate draw lists (insets not counted)
@@ -83,6 +85,9 @@ public:
     int AddImmediateLayer(DrawListFiller draw, UiImageSource* images = nullptr);
     void RemoveImmediateLayer(int handle);
     FpsCounter& fpsCounter() { return fps; }
+    // Small meshes sharing a shader are drawn together (on by default); off draws each on its own,
+    // the reference the batched picture is checked against.
+    void SetBatching(bool on);
 
     // Reading back.
     const FrameStats& lastFrame() const { return stats; }

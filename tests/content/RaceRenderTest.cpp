@@ -58,7 +58,7 @@ TEST_F(RaceRenderTest, PlayZeroShowsSkyRoadAndHud) {
     // The chase view rides above and behind the car.
     ASSERT_GT(eye->transform().position().y, 1.0f);
     Picture p{window->width(), window->height(), window->ReadPixels()};
-    EXPECT_GT(render->lastFrame().drawCalls, 20);
+    EXPECT_GT(render->lastFrame().drawn, 20);
 
     // Not blank: many distinct colours.
     std::vector<std::uint32_t> colours;

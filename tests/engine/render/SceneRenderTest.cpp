@@ -246,5 +246,85 @@ TEST_F(LampRenderTest, MoreLampsThanTheShaderHoldsKeepTheHighestPriorityFirstThe
         << "a higher priority wins a slot from nearer lamps";
 }
 
+// A flat grid of `cells` x `cells` squares facing up: more vertices than a batch takes.
+std::shared_ptr<engine::Mesh> Grid(float size, int cells) {
+    auto mesh = std::make_shared<engine::Mesh>("Grid");
+    const float step = size / static_cast<float>(cells), half = size * 0.5f;
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) {
+            mesh->vertices.push_back(
+                {static_cast<float>(x) * step - half, 0, static_cast<float>(z) * step - half});
+            mesh->normals.push_back(Vector3::up());
+        }
+    const auto row = static_cast<std::uint32_t>(cells + 1);
+    for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(cells); ++z)
+        for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(cells); ++x) {
+            const std::uint32_t a = z * row + x, b = a + 1, c = a + row, d = c + 1;
+            for (std::uint32_t k : {a, c, d, a, d, b}) mesh->indices.push_back(k);
+        }
+    return mesh;
+}
+
+// Many small meshes go to the driver in a few draws, moved into world space on the CPU: the picture
+// must be the one drawing each on its own gives, whatever mix of shaders, lamps, colours, scales,
+// mirrored transforms, big meshes and see-through surfaces the frame holds.
+TEST_F(SceneRenderTest, BatchedDrawsPaintThePictureSingleDrawsPaint) {
+    AddCamera("Eye", {0, 3, -2}, Vector3(0, -0.3f, 1).normalized());
+    auto* lamp = engine::GameObject::Create("Lamp")->AddComponent<engine::Light>();
+    lamp->transform().localPosition = {2, 3, 12};
+    lamp->range = 12;
+    lamp->intensity = 2;
+    lamp->color = Color(1, 0.8f, 0.5f);
+    for (int i = 0; i < 24; ++i) {
+        const float x = static_cast<float>(i % 6) * 2.2f - 5.5f, z = 6 + static_cast<float>(i / 6) * 4;
+        const char* shader = i % 5 == 0 ? "Unlit" : i % 7 == 0 ? "Emissive" : "Lit";
+        engine::MeshRenderer* box =
+            AddBox("Box" + std::to_string(i), {x, 0.6f, z}, {1, 1.2f, 1.5f}, shader,
+                   Color(0.2f + 0.03f * static_cast<float>(i), 0.5f, 0.9f - 0.02f * static_cast<float>(i)));
+        box->transform().localRotation = engine::Quaternion::Euler(0, 17.0f * static_cast<float>(i), 0);
+        if (i % 4 == 1) box->transform().localScale = {-1, 1.3f, 1};  // mirrored: winding inside out
+    }
+    AddBox("Glass", {0, 1, 7}, {3, 1.5f, 0.2f}, "Lit", Color(0.2f, 0.9f, 0.3f, 0.5f));
+    engine::MeshRenderer* floor = AddBox("Floor", {0, 0, 15}, {1, 1, 1}, "Lit", Color(0.5f, 0.5f, 0.5f));
+    floor->mesh = Grid(30, 40);  // 1,681 vertices
+    engine::MeshRenderer* big = AddBox("Big", {4, 0.5f, 20}, {1, 1, 1}, "Lit", Color(0.8f, 0.3f, 0.3f));
+    big->mesh = Grid(3, 60);  // 3,721 vertices: drawn from its own buffers
+    big->transform().localRotation = engine::Quaternion::Euler(-90, 0, 0);
+
+    render->SetBatching(false);
+    const Picture single = Draw();
+    const auto singleStats = render->lastFrame();
+    render->SetBatching(true);
+    const Picture batched = Draw();
+    const auto batchedStats = render->lastFrame();
+
+    EXPECT_EQ(batchedStats.drawn, singleStats.drawn);
+    EXPECT_EQ(batchedStats.triangles, singleStats.triangles);
+    EXPECT_LT(batchedStats.drawCalls * 3, singleStats.drawCalls) << "batches of small meshes";
+    // Corners moved on the CPU may round a hair differently: an edge pixel here and there.
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (!Near(batched.At(x, y), single.At(x, y), 2)) ++differing;
+    EXPECT_LE(differing, kWidth * kHeight / 500) << differing << " pixels differ";
+}
+
+// Closed solids lose their back faces; nothing else does, and a mirrored solid keeps its front.
+TEST_F(SceneRenderTest, OnlyTheHiddenBackFacesOfClosedSolidsAreLeftOut) {
+    AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    AddBox("Closed", {-2, 1, 10}, {2, 2, 2}, "Unlit", Color::red());
+    AddBox("Mirrored", {2, 1, 10}, {2, 2, 2}, "Unlit", Color::green())->transform().localScale = {-1, 1, 1};
+    // A roof seen from below: one-sided geometry, never culled.
+    engine::MeshRenderer* roof = AddBox("Roof", {0, 4, 10}, {1, 1, 1}, "Unlit", Color::blue());
+    roof->mesh = Grid(3, 2);
+    for (bool batching : {true, false}) {
+        render->SetBatching(batching);
+        const Picture p = Draw();
+        EXPECT_TRUE(Near(p.At(kWidth / 2 - 48, kHeight / 2), {255, 0, 0}, 1)) << batching;
+        EXPECT_TRUE(Near(p.At(kWidth / 2 + 48, kHeight / 2), {0, 255, 0}, 1)) << batching;
+        EXPECT_TRUE(Near(p.At(kWidth / 2, 60), {0, 0, 255}, 1)) << batching;
+    }
+}
+
 }  // namespace
 }  // namespace rendertest

@@ -21,6 +21,9 @@ public:
     int depth = 0;  // cameras draw in increasing depth; higher draws over lower
     Color backgroundColor = Color::FromBytes(120, 170, 230);
     std::shared_ptr<RenderTexture> targetTexture;  // null: the window; else drawn into this texture
+    // A camera drawing into a texture redraws it only once this many seconds (unscaled) have passed
+    // since it last did, and shows its last picture in between; 0 redraws every frame.
+    float redrawInterval = 0;
 };
 
 }  // namespace engine

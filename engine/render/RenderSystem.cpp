@@ -171,6 +171,8 @@ struct CameraTarget {
     GLuint colour = 0;
     GLuint depth = 0;
     int width = 0, height = 0;
+    bool drawn = false;  // holds a picture
+    double drawnAt = 0;  // the frame clock (unscaled seconds) when it was last drawn
 };
 
 }  // namespace
@@ -732,8 +734,14 @@ void RenderSystem::OnRender() {
     for (const Camera* camera : textureCameras) {
         CameraTarget* t = g.TargetFor(camera->targetTexture);
         if (!t) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
-        if (g.usable()) g.DrawCamera(*camera, t->width, t->height, true, stats);
+        // A hair of slack, so an interval of two frames is two frames whatever the rounding.
+        const double now = engine.time.unscaledTime;
+        if (!t->drawn || now - t->drawnAt >= static_cast<double>(camera->redrawInterval) - 1e-4) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+            if (g.usable()) g.DrawCamera(*camera, t->width, t->height, true, stats);
+            t->drawn = true;
+            t->drawnAt = now;
+        }
         insets.emplace_back(camera, t);
     }
 

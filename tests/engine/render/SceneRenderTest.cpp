@@ -148,6 +148,34 @@ TEST_F(SceneRenderTest, TheMirrorShowsWhatIsBehindMirroredOnlyWhileItsCameraIsAc
     EXPECT_TRUE(Near(p.At(94, 24), kSky, 1));
 }
 
+// A mirror that redraws thirty times a second, in frames of a sixtieth: every other frame draws it,
+// the ones between show its last picture, and a camera switched back on draws at once.
+TEST_F(SceneRenderTest, AMirrorWithARedrawIntervalKeepsItsLastPictureBetweenRedraws) {
+    AddCamera("MainCamera", {0, 1, 0}, Vector3::forward());
+    engine::Camera* back = AddCamera("BackCamera", {0, 1, 0}, Vector3::back());
+    back->targetTexture = std::make_shared<engine::RenderTexture>();
+    back->depth = -1;
+    back->redrawInterval = 1.0f / 30.0f;
+    engine::MeshRenderer* behind = AddBox("Behind", {0, 1, -10}, {2, 2, 2}, "Emissive", Color::blue());
+
+    const int expectedCameras[] = {2, 1, 2, 1, 2};
+    for (int frame = 0; frame < 5; ++frame) {
+        // Changed only on frames the mirror skips: it must still show the colour of its last redraw.
+        if (frame % 2 == 1)
+            behind->materials[0]->SetColor("_DiffuseColor", frame == 1 ? Color::red() : Color::blue());
+        const Picture p = Draw();
+        EXPECT_EQ(render->lastFrame().cameras, expectedCameras[frame]) << "frame " << frame;
+        EXPECT_EQ(render->lastFrame().insets, 1);
+        const Rgb shown = frame < 2 ? Rgb{0, 0, 255} : frame < 4 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+        EXPECT_TRUE(Near(p.At(160, 24), shown, 2)) << "frame " << frame;
+    }
+    back->gameObject().SetActive(false);
+    Draw();
+    back->gameObject().SetActive(true);
+    behind->materials[0]->SetColor("_DiffuseColor", Color::green());
+    EXPECT_TRUE(Near(Draw().At(160, 24), {0, 255, 0}, 2)) << "switched back on: drawn at once";
+}
+
 // Lamps: a grey floor seen from straight above, no sun; a spot lamp over the floor's centre lights
 // a pool there and nothing outside its cone or beyond its range.
 class LampRenderTest : public SceneRenderTest {

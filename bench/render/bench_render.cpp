@@ -67,6 +67,7 @@ void RaceFrame(benchmark::State& state) {
         state.counters["drawn"] = render->lastFrame().drawn;
         state.counters["draw_calls"] = render->lastFrame().drawCalls;
         state.counters["triangles"] = render->lastFrame().triangles;
+        state.counters["cached_meshes"] = render->cachedMeshCount();
         state.counters["mirror"] = render->lastFrame().insets;
     }
 }

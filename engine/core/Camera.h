@@ -13,7 +13,7 @@ struct RenderTexture {
     int height = 128;
 };
 
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Light : public Component {
+class Light final : public Component {
 public:
     bool enabled = true;
     Color color = Color::white();

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;  // one per sub-mesh; usually one

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Camera.h"
@@ -214,7 +215,8 @@ struct RenderSystem::Gpu {
     std::unordered_map<const RenderTexture*, CameraTarget> targets;
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;
-    std::vector<const LightItem*> cameraLights;  // the current camera's, at most kMaxLights
+    std::vector<const LightItem*> cameraLights;                // the current camera's, at most kMaxLights
+    std::vector<const Camera*> textureCameras, windowCameras;  // this frame's, active and enabled
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
 
@@ -231,6 +233,7 @@ struct RenderSystem::Gpu {
     size_t streamsUsed = 0;
     std::vector<float> batchVertices;
     std::vector<std::uint32_t> batchIndices;
+    size_t batchFloats = 0, batchIndexCount = 0;  // what this pass has written of them
     struct Run {
         const DrawItem* direct = nullptr;  // a mesh too big to batch, drawn from its own buffers
         int shader = 0;
@@ -282,7 +285,7 @@ struct RenderSystem::Gpu {
     }
 
     CameraTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
-    void Collect(const Engine& engine);
+    void Collect(const Engine& engine, bool withItems);
     void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
     // Opaque passes cull the back faces of closed solids only; a translucent pass culls throughout.
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass);
@@ -328,15 +331,28 @@ CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>&
     return &t;
 }
 
-void RenderSystem::Gpu::Collect(const Engine& engine) {
+// One walk over the scene a frame. The three classes it looks for are final, so their exact type
+// says what a component is without a dynamic cast per component (thousands a frame).
+void RenderSystem::Gpu::Collect(const Engine& engine, bool withItems) {
     items.clear();
     lights.clear();
     worldOf.clear();
+    textureCameras.clear();
+    windowCameras.clear();
     for (const auto& object : engine.objects()) {
         const GameObject& go = *object;
         if (!go.activeInHierarchy() || go.destroying()) continue;
         for (const auto& component : go.components()) {
-            if (auto* lamp = dynamic_cast<const Light*>(component.get())) {
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(Camera)) {
+                const auto* camera = static_cast<const Camera*>(component.get());
+                if (camera->isActiveAndEnabled())
+                    (camera->targetTexture ? textureCameras : windowCameras).push_back(camera);
+                continue;
+            }
+            if (!withItems) continue;
+            if (type == typeid(Light)) {
+                const auto* lamp = static_cast<const Light*>(component.get());
                 if (!lamp->enabled || lamp->destroying() || lamp->range <= 0 || lamp->intensity <= 0)
                     continue;
                 const Matrix4& world = WorldMatrix(go.transform());
@@ -357,8 +373,9 @@ void RenderSystem::Gpu::Collect(const Engine& engine) {
                 lights.push_back(item);
                 continue;
             }
-            auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-            if (!renderer || !renderer->enabled || renderer->destroying()) continue;
+            if (type != typeid(MeshRenderer)) continue;
+            const auto* renderer = static_cast<const MeshRenderer*>(component.get());
+            if (!renderer->enabled || renderer->destroying()) continue;
             const MeshCache::Entry* mesh = meshes.Get(renderer->mesh);
             if (!mesh) continue;
             DrawItem item;
@@ -579,9 +596,12 @@ void RenderSystem::Gpu::SetModel(WorldShader& shader, const DrawItem* item) {
 // The item's vertices in world space, appended to the batch, with its triangles.
 void RenderSystem::Gpu::Bake(const DrawItem& item) {
     const std::vector<float>& from = item.mesh->vertices;
-    const auto base = static_cast<std::uint32_t>(batchVertices.size() / MeshCache::kFloatsPerVertex);
-    const size_t at = batchVertices.size();
-    batchVertices.resize(at + from.size());
+    const auto base = static_cast<std::uint32_t>(batchFloats / MeshCache::kFloatsPerVertex);
+    const size_t at = batchFloats;
+    batchFloats += from.size();
+    // Grown, never shrunk or cleared: a frame writes every float it sends.
+    if (batchVertices.size() < batchFloats)
+        batchVertices.resize(std::max(batchFloats, batchVertices.size() * 2));
     float* out = batchVertices.data() + at;
     const float* m = item.model.m;
     const float* nm = item.normalMatrix;
@@ -600,7 +620,13 @@ void RenderSystem::Gpu::Bake(const DrawItem& item) {
         out[8] = c.b * v[8];
         out[9] = c.a * v[9];
     }
-    for (std::uint32_t k : item.mesh->indices) batchIndices.push_back(base + k);
+    const std::vector<std::uint32_t>& triangles = item.mesh->indices;
+    const size_t first = batchIndexCount;
+    batchIndexCount += triangles.size();
+    if (batchIndices.size() < batchIndexCount)
+        batchIndices.resize(std::max(batchIndexCount, batchIndices.size() * 2));
+    std::uint32_t* to = batchIndices.data() + first;
+    for (std::uint32_t k : triangles) *to++ = base + k;
 }
 
 RenderSystem::Gpu::Stream& RenderSystem::Gpu::NextStream() {
@@ -612,8 +638,8 @@ RenderSystem::Gpu::Stream& RenderSystem::Gpu::NextStream() {
 void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass) {
     // Plan: runs of batchable items that share a shader and lamps become one draw each.
     runs.clear();
-    batchVertices.clear();
-    batchIndices.clear();
+    batchFloats = 0;
+    batchIndexCount = 0;
     for (const DrawItem* item : batch) {
         const bool cull = !opaquePass || item->cull;
         if (!batching || !item->mesh->batchable()) {
@@ -622,11 +648,11 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
         }
         if (runs.empty() || runs.back().direct || runs.back().shader != item->shader ||
             runs.back().lamps != item->lamps || runs.back().cull != cull)
-            runs.push_back({nullptr, item->shader, item->lamps, cull,
-                            static_cast<std::uint32_t>(batchIndices.size()), 0});
-        const size_t before = batchIndices.size();
+            runs.push_back(
+                {nullptr, item->shader, item->lamps, cull, static_cast<std::uint32_t>(batchIndexCount), 0});
+        const size_t before = batchIndexCount;
         Bake(*item);
-        runs.back().indexCount += static_cast<std::uint32_t>(batchIndices.size() - before);
+        runs.back().indexCount += static_cast<std::uint32_t>(batchIndexCount - before);
     }
     stats.drawn += static_cast<int>(batch.size());
 
@@ -637,17 +663,17 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     };
     GLuint streamVertices = 0, streamIndices = 0;
-    if (!batchIndices.empty()) {
+    if (batchIndexCount > 0) {
         Stream& stream = NextStream();
         streamVertices = stream.vertices;
         streamIndices = stream.indices;
         glBindBuffer(GL_ARRAY_BUFFER, streamVertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(float)),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchFloats * sizeof(float)),
                      batchVertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batchIndices.size() * sizeof(std::uint32_t)),
-                     batchIndices.data(), GL_STREAM_DRAW);
+                     static_cast<GLsizeiptr>(batchIndexCount * sizeof(std::uint32_t)), batchIndices.data(),
+                     GL_STREAM_DRAW);
     }
 
     GLuint boundVertices = 0;
@@ -712,19 +738,14 @@ void RenderSystem::OnRender() {
     }
 
     // The cameras, textures first, each group in increasing depth (stable for equal depths).
-    std::vector<const Camera*> textureCameras, windowCameras;
-    for (const auto& object : engine.objects()) {
-        if (!object->activeInHierarchy() || object->destroying()) continue;
-        for (const Camera* camera : object->GetComponents<Camera>())
-            if (camera->isActiveAndEnabled())
-                (camera->targetTexture ? textureCameras : windowCameras).push_back(camera);
-    }
+    g.Collect(engine, g.usable());
+    std::vector<const Camera*>& textureCameras = g.textureCameras;
+    std::vector<const Camera*>& windowCameras = g.windowCameras;
     auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
     std::stable_sort(textureCameras.begin(), textureCameras.end(), byDepth);
     std::stable_sort(windowCameras.begin(), windowCameras.end(), byDepth);
 
     if (g.usable()) {
-        g.Collect(engine);
         glBindVertexArray(g.vertexArray);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);

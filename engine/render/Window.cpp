@@ -151,6 +151,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
 
 Window::~Window() {
     if (window) Clipboard::Install(nullptr);
+    if (frameFence) glDeleteSync(static_cast<GLsync>(frameFence));
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -170,8 +171,15 @@ void Window::SetSize(int w, int h) {
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window);
     // Without vsync nothing throttles the CPU, and Mesa's software rasteriser queued every frame it
-    // had not drawn yet: memory grew by some 80 MB a second. One frame in flight is plenty.
-    glFinish();
+    // had not drawn yet: memory grew by some 80 MB a second. One frame in flight is plenty: the wait
+    // is for the frame before this one, so this frame is drawn while the next is being built.
+    if (frameFence) {
+        auto fence = static_cast<GLsync>(frameFence);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{5'000'000'000});
+        glDeleteSync(fence);
+    }
+    frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 void Window::SetFullscreen(bool value) {

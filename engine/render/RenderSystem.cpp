@@ -217,7 +217,16 @@ struct RenderSystem::Gpu {
     std::vector<LightItem> lights;
     std::vector<const LightItem*> cameraLights;                // the current camera's, at most kMaxLights
     std::vector<const Camera*> textureCameras, windowCameras;  // this frame's, active and enabled
-    std::unordered_map<const Transform*, Matrix4> worldOf;
+    // This frame's world matrices by transform: open addressing, the slots kept from frame to frame
+    // and emptied by a new stamp, so a frame allocates nothing for its thousand transforms.
+    struct WorldSlot {
+        const Transform* transform = nullptr;
+        std::uint32_t stamp = 0;
+        Matrix4 world;
+    };
+    std::vector<WorldSlot> worldSlots = std::vector<WorldSlot>(1024);
+    std::uint32_t worldStamp = 1;
+    size_t worldCount = 0;
     UiDrawList list;
 
     // Batching: small meshes of consecutive draws that share a shader variant and lamps are moved
@@ -278,10 +287,26 @@ struct RenderSystem::Gpu {
 
     // The world matrix of `t`, built once per frame per transform from its parent chain.
     const Matrix4& WorldMatrix(const Transform& t) {
-        if (auto it = worldOf.find(&t); it != worldOf.end()) return it->second;
-        Matrix4 local = Matrix4::TRS(t.localPosition, t.localRotation, t.localScale);
-        Matrix4 world = t.parent() ? WorldMatrix(*t.parent()) * local : local;
-        return worldOf.emplace(&t, world).first->second;
+        if (WorldSlot* slot = FindWorld(&t); slot->stamp == worldStamp) return slot->world;
+        const Matrix4 local = Matrix4::TRS(t.localPosition, t.localRotation, t.localScale);
+        const Matrix4 world = t.parent() ? WorldMatrix(*t.parent()) * local : local;
+        if ((worldCount + 1) * 2 > worldSlots.size()) GrowWorld();
+        WorldSlot* slot = FindWorld(&t);  // the parents' inserts may have moved it
+        *slot = {&t, worldStamp, world};
+        ++worldCount;
+        return slot->world;
+    }
+    WorldSlot* FindWorld(const Transform* t) {
+        const size_t mask = worldSlots.size() - 1;
+        size_t i = (reinterpret_cast<std::uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        while (worldSlots[i].stamp == worldStamp && worldSlots[i].transform != t) i = (i + 1) & mask;
+        return &worldSlots[i];
+    }
+    void GrowWorld() {
+        std::vector<WorldSlot> old(worldSlots.size() * 2);
+        old.swap(worldSlots);
+        for (const WorldSlot& slot : old)
+            if (slot.stamp == worldStamp) *FindWorld(slot.transform) = slot;
     }
 
     CameraTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
@@ -336,7 +361,12 @@ CameraTarget* RenderSystem::Gpu::TargetFor(const std::shared_ptr<RenderTexture>&
 void RenderSystem::Gpu::Collect(const Engine& engine, bool withItems) {
     items.clear();
     lights.clear();
-    worldOf.clear();
+    // A new stamp empties every slot; on its wrap-around the old stamps are wiped for real.
+    if (++worldStamp == 0) {
+        for (WorldSlot& slot : worldSlots) slot.stamp = 0;
+        worldStamp = 1;
+    }
+    worldCount = 0;
     textureCameras.clear();
     windowCameras.clear();
     for (const auto& object : engine.objects()) {

@@ -76,7 +76,7 @@ public:
 private:
     Window() = default;
     SDL_Window* window = nullptr;
-    void* context = nullptr;  // SDL_GLContext
+    void* context = nullptr;     // SDL_GLContext
     void* frameFence = nullptr;  // GLsync after the last frame shown
     int drawableWidth = 0;
     int drawableHeight = 0;

@@ -94,8 +94,10 @@ private:
     Vector3 poseCenter;                         // metres, world: the shape centre Bullet has
     Quaternion poseRotation;                    // world rotation Bullet has, normalised
     Quaternion sourceRotation;                  // the transform's rotation it was made from
+    Vector3 boxMin, boxMax;                     // metres, world: a box a little larger than the shape
+    std::uint64_t fileOrder = 0;                // when it was last filed: a pair's first side filed first
     bool posed = false;                         // Bullet has been given a pose
-    bool filedWithBody = false;                 // Bullet files it as moving (it had a rigidbody)
+    bool filedWithBody = false;                 // filed as moving (it had a rigidbody)
     Rigidbody* passBody = nullptr;              // attachedRigidbody() as of the last pass's sync
     bool componentActive = false;               // the engine counts the component live
     bool enabledFlag = true;                    // see enabled()

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -143,24 +145,13 @@ struct PhysicsWorld::State {
         return c.SafeLayer();
     }
 
-    // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body)
-    // or of two layers set to ignore each other: they never touch by rule, and their box-box tests
-    // were the largest single cost of a race's pass.
-    struct SameBodyFilter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-                !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-                return false;
-            auto* ca =
-                static_cast<Collider*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-            auto* cb =
-                static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-            if (!ca || !cb) return true;
-            if (ca->passBody && ca->passBody == cb->passBody) return false;
-            return !((ignoredLayers[LayerOf(*ca)] >> LayerOf(*cb)) & 1u);
-        }
-        std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
-    };
+    // Whether two colliders may touch at all: not two without a body, not two of one body (a car's
+    // own volumes overlap its body), not two of layers set to ignore each other.
+    bool MayTouch(Collider& a, Collider& b) const {
+        if (!a.filedWithBody && !b.filedWithBody) return false;
+        if (a.passBody && a.passBody == b.passBody) return false;
+        return !((ignoredLayers[LayerOf(a)] >> LayerOf(b)) & 1u);
+    }
 
     // Bullet's pools for contact manifolds and pair algorithms, sized for a race (a few dozen of each,
     // solid pairs only: trigger pairs get neither). Its default of 4096 each was 4 MB set aside in
@@ -172,36 +163,33 @@ struct PhysicsWorld::State {
         return info;
     }
 
-    // Declared in construction order: Bullet's world goes first on destruction.
+    // Bullet finds the contact points of solid pairs; the pair search is ours (FindPairs).
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    SameBodyFilter sameBodyFilter;
+    btDispatcherInfo dispatchInfo;
+    std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
+    std::uint64_t filings = 0;             // colliders filed so far: the next one's fileOrder
 
+    // Two colliders near each other whose contacts Bullet's own algorithm finds (a solid pair, or a
+    // trigger pair of other shapes than two boxes). The algorithm and its contact manifold live while
+    // the pair stays near, as they would in Bullet's pair cache.
+    struct NearPair {
+        Collider* first;   // filed first: Bullet's first body, so its contact points are as Bullet's
+        Collider* second;  // filed later
+        btCollisionAlgorithm* algorithm = nullptr;
+        auto key() const { return std::make_pair(first->fileOrder, second->fileOrder); }
+    };
+    std::vector<NearPair> nearPairs;  // by key
+    std::vector<NearPair> nearNow;    // found by this pass's search, by key once sorted
     std::vector<std::pair<Collider*, Collider*>> triggerTouches;  // box trigger pairs touching this pass
-    static inline State* detecting = nullptr;                     // the world whose pass is running
 
-    // Box pairs with a trigger get the overlap test only; every other pair Bullet's own algorithm.
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
-        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const int flags = o0->getCollisionFlags() | o1->getCollisionFlags();
-        if (detecting && (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-            o0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-            o1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            if (!dispatcher.needsCollision(o0, o1)) return;
-            auto* b0 = static_cast<const btBoxShape*>(o0->getCollisionShape());
-            auto* b1 = static_cast<const btBoxShape*>(o1->getCollisionShape());
-            if (BoxesTouch(o0->getWorldTransform(), b0->getHalfExtentsWithMargin(), o1->getWorldTransform(),
-                           b1->getHalfExtentsWithMargin()))
-                detecting->triggerTouches.emplace_back(static_cast<Collider*>(o0->getUserPointer()),
-                                                       static_cast<Collider*>(o1->getUserPointer()));
-            return;
-        }
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    }
+    // The colliders by the near end of their boxes along the road (z), and those boxes packed for
+    // the search. Nearly all of a race is spread along z and keeps its order from pass to pass.
+    struct Span {
+        float minX, minY, minZ, maxX, maxY, maxZ;
+    };
+    std::vector<Collider*> sweep;
+    std::vector<Span> spans;
 
     std::vector<Collider*> colliders;  // live, in registration order
     std::vector<Rigidbody*> bodies;    // live, in registration order
@@ -211,45 +199,58 @@ struct PhysicsWorld::State {
     bool badStepReported = false;
     bool badRayReported = false;
 
-    // Broadphase ray callback: Bullet culls by the tree of bounding boxes, each candidate gets the exact
-    // shape test. Bullet's own convex ray test is iterative and can be off by centimetres, and its
-    // answer for an origin inside a shape is unreliable, hence the shapes' own tests.
-    struct RayQuery : btBroadphaseRayCallback {
-        RayQuery(const Vector3& from, const Vector3& unitDirection, float reach, std::uint32_t mask,
-                 const Transform* ignore)
-            : origin(from),
-              direction(unitDirection),
-              maxDistance(reach),
-              layerMask(mask),
-              ignoreTree(ignore) {
-            const btVector3 d = ToBt(unitDirection);
-            for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] =
-                    d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
-                m_signs[i] = m_rayDirectionInverse[i] < 0;
-            }
-            m_lambda_max = reach;
-        }
+    ~State() {
+        for (NearPair& p : nearPairs) FreeAlgorithm(p.algorithm);
+    }
 
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* c = object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
-            if (!c || !c->isLive()) return true;
-            if (!(layerMask & (1u << LayerOf(*c)))) return true;
-            if (ignoreTree && c->transform().IsChildOf(*ignoreTree)) return true;
-            float distance = 0;
-            Vector3 normal;
-            if (!c->Raycast(origin, direction, best ? bestDistance : maxDistance, distance, normal))
-                return true;
-            if (best && (distance > bestDistance ||
-                         (distance == bestDistance && c->instanceId() > best->instanceId())))
-                return true;
-            best = c;
-            bestDistance = distance;
-            bestNormal = normal;
+    void FreeAlgorithm(btCollisionAlgorithm* algorithm) {
+        if (!algorithm) return;
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    }
+
+    // Drops the near pairs of one collider (it left, was filed again, or has a new shape).
+    void ForgetNear(const Collider& c) {
+        std::erase_if(nearPairs, [&](NearPair& p) {
+            if (p.first != &c && p.second != &c) return false;
+            FreeAlgorithm(p.algorithm);
             return true;
-        }
+        });
+    }
 
+    // The slack around each shape's box: what Bullet adds for contacts about to form.
+    static constexpr btScalar kBoxSlack = btScalar(0.02);
+
+    static void RefreshBox(Collider& c) {
+        btVector3 lo, hi;
+        c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+        const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+        c.boxMin = FromBt(lo - slack);
+        c.boxMax = FromBt(hi + slack);
+    }
+
+    // Whether the segment from `origin` along unit `direction` for `reach` metres meets the box.
+    static bool SegmentMeetsBox(const Vector3& origin, const Vector3& direction, float reach,
+                                const Vector3& lo, const Vector3& hi) {
+        const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+        const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+        float enter = 0, exit = reach;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (o[i] < l[i] || o[i] > h[i]) return false;
+                continue;
+            }
+            const float t1 = (l[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+            enter = std::max(enter, std::min(t1, t2));
+            exit = std::min(exit, std::max(t1, t2));
+            if (enter > exit) return false;
+        }
+        return true;
+    }
+
+    // The nearest collider along a ray (see Cast): the ties to the lower instanceId, so the answer
+    // does not depend on the order the colliders are tried in.
+    struct RayQuery {
         Vector3 origin, direction;
         float maxDistance;
         std::uint32_t layerMask;
@@ -257,10 +258,27 @@ struct PhysicsWorld::State {
         Collider* best = nullptr;
         float bestDistance = 0;
         Vector3 bestNormal;
+
+        void Try(Collider& c) {
+            if (!(layerMask & (1u << LayerOf(c)))) return;
+            if (!SegmentMeetsBox(origin, direction, best ? bestDistance : maxDistance, c.boxMin, c.boxMax))
+                return;
+            if (ignoreTree && c.transform().IsChildOf(*ignoreTree)) return;
+            float distance = 0;
+            Vector3 normal;
+            if (!c.Raycast(origin, direction, best ? bestDistance : maxDistance, distance, normal)) return;
+            if (best && (distance > bestDistance ||
+                         (distance == bestDistance && c.instanceId() > best->instanceId())))
+                return;
+            best = &c;
+            bestDistance = distance;
+            bestNormal = normal;
+        }
     };
 
-    // Membership in Bullet's world. Colliders without a body are filed as static, asleep: Bullet
-    // then neither pairs two of them nor refreshes their boxes each pass (Sync does, when they move).
+    // Colliders without a body are filed as static, asleep, those with one as kinematic and awake,
+    // as Bullet's own algorithms expect of them. A collider filed again counts as new in the pair
+    // order, as it would in Bullet's broadphase.
     void File(Collider& c, bool withBody) {
         btCollisionObject& o = *c.object;
         int flags = o.getCollisionFlags() &
@@ -269,11 +287,9 @@ struct PhysicsWorld::State {
         o.setCollisionFlags(flags);
         SetTriggerFlag(o, c.isTrigger);
         o.forceActivationState(withBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        const int group = withBody ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-        const int mask = withBody ? btBroadphaseProxy::AllFilter
-                                  : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
-        world.addCollisionObject(&o, group, mask);
         c.filedWithBody = withBody;
+        c.fileOrder = ++filings;
+        RefreshBox(c);
     }
 
     static void SetTriggerFlag(btCollisionObject& o, bool trigger) {
@@ -283,33 +299,113 @@ struct PhysicsWorld::State {
         if (want != flags) o.setCollisionFlags(want);
     }
 
-    // Copies every live collider's pose and size to Bullet. The pass also re-files colliders whose
-    // body or trigger flag changed, and leaves the boxes of colliders with a body to Bullet, which
-    // refreshes those itself. A query needs only poses, but all of them current: nothing says which
-    // transforms were written since (about half the cost of a ray at the race's scale).
+    // Copies every live collider's pose and size to Bullet and refreshes the boxes of those that
+    // moved. The pass also re-files colliders whose body changed and sets the trigger flags. A query
+    // needs only poses, but all of them current: nothing says which transforms were written since.
     // A query passes the layers it can see: colliders on other layers are left as they were.
     void SyncAll(bool forPass, std::uint32_t layerMask = ~0u) {
         for (Collider* c : colliders) {
             if (!forPass && !(layerMask & (1u << LayerOf(*c)))) continue;
             const Collider::SyncResult r = c->Sync();
-            btCollisionObject& o = *c->object;
-            if (r.reshaped)
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(),
-                                                                          &dispatcher);
-            if (!forPass) {
-                if (r.moved || r.reshaped) world.updateSingleAabb(&o);
-                continue;
-            }
+            if (r.reshaped) ForgetNear(*c);
+            if (r.moved || r.reshaped) RefreshBox(*c);
+            if (!forPass) continue;
             c->passBody = c->attachedRigidbody();
             const bool withBody = c->passBody != nullptr;
             if (withBody != c->filedWithBody) {
-                world.removeCollisionObject(&o);
+                ForgetNear(*c);
                 File(*c, withBody);
                 continue;
             }
-            SetTriggerFlag(o, c->isTrigger);
-            if ((r.moved || r.reshaped) && !withBody) world.updateSingleAabb(&o);
+            SetTriggerFlag(*c->object, c->isTrigger);
         }
+    }
+
+    // The pair search: every two colliders whose boxes overlap and that may touch, found by a sweep
+    // along z. Box pairs with a trigger get the overlap test (BoxesTouch) at once, since they need no
+    // contact points; the rest become this pass's near pairs. Each pair is taken with its earlier
+    // filed side first, as Bullet orders a pair, so the tests see the two as Bullet's would.
+    void FindPairs() {
+        // Insertion sort: from one pass to the next only a few colliders overtake others.
+        for (size_t i = 1; i < sweep.size(); ++i) {
+            Collider* c = sweep[i];
+            const float z = c->boxMin.z;
+            size_t j = i;
+            for (; j > 0 && sweep[j - 1]->boxMin.z > z; --j) sweep[j] = sweep[j - 1];
+            sweep[j] = c;
+        }
+        spans.resize(sweep.size());
+        for (size_t i = 0; i < sweep.size(); ++i) {
+            const Collider& c = *sweep[i];
+            spans[i] = {c.boxMin.x, c.boxMin.y, c.boxMin.z, c.boxMax.x, c.boxMax.y, c.boxMax.z};
+        }
+        triggerTouches.clear();
+        nearNow.clear();
+        const size_t n = spans.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Span& a = spans[i];
+            for (size_t j = i + 1; j < n && spans[j].minZ <= a.maxZ; ++j) {
+                const Span& b = spans[j];
+                if (b.minX > a.maxX || b.maxX < a.minX || b.minY > a.maxY || b.maxY < a.minY) continue;
+                Collider* c0 = sweep[i];
+                Collider* c1 = sweep[j];
+                if (!MayTouch(*c0, *c1)) continue;
+                if (c1->fileOrder < c0->fileOrder) std::swap(c0, c1);
+                Consider(*c0, *c1);
+            }
+        }
+        std::sort(nearNow.begin(), nearNow.end(),
+                  [](const NearPair& x, const NearPair& y) { return x.key() < y.key(); });
+    }
+
+    void Consider(Collider& c0, Collider& c1) {
+        btCollisionObject* o0 = c0.object.get();
+        btCollisionObject* o1 = c1.object.get();
+        if (!dispatcher.needsCollision(o0, o1)) return;
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if ((c0.isTrigger || c1.isTrigger) && s0->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            s1->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (BoxesTouch(
+                    o0->getWorldTransform(), static_cast<const btBoxShape*>(s0)->getHalfExtentsWithMargin(),
+                    o1->getWorldTransform(), static_cast<const btBoxShape*>(s1)->getHalfExtentsWithMargin()))
+                triggerTouches.emplace_back(&c0, &c1);
+            return;
+        }
+        nearNow.push_back({&c0, &c1, nullptr});
+    }
+
+    // Bullet's algorithm for each near pair, kept from the last pass where the pair was near then
+    // too; the pairs no longer near let theirs go. Contact points land in the pairs' manifolds.
+    void FindContacts() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+        size_t k = 0;
+        for (NearPair& p : nearNow) {
+            for (; k < nearPairs.size() && nearPairs[k].key() < p.key(); ++k)
+                FreeAlgorithm(nearPairs[k].algorithm);
+            if (k < nearPairs.size() && nearPairs[k].key() == p.key()) p.algorithm = nearPairs[k++].algorithm;
+            btCollisionObject& o0 = *p.first->object;
+            btCollisionObject& o1 = *p.second->object;
+            const btCollisionObjectWrapper w0(nullptr, o0.getCollisionShape(), &o0, o0.getWorldTransform(),
+                                              -1, -1);
+            const btCollisionObjectWrapper w1(nullptr, o1.getCollisionShape(), &o1, o1.getWorldTransform(),
+                                              -1, -1);
+            if (!p.algorithm)
+                p.algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            if (!p.algorithm) continue;
+            btManifoldResult result(&w0, &w1);
+            p.algorithm->processCollision(&w0, &w1, dispatchInfo, &result);
+        }
+        for (; k < nearPairs.size(); ++k) FreeAlgorithm(nearPairs[k].algorithm);
+        nearPairs.swap(nearNow);
+        nearNow.clear();
+    }
+
+    void Leave(Collider& c) {
+        ForgetNear(c);
+        std::erase(colliders, &c);
+        std::erase(sweep, &c);
     }
 
     void Integrate(float dt, const Vector3& gravity) {
@@ -603,14 +699,6 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
     if (Instance)
         Log::Warning("physics", "a second PhysicsWorld replaces the first as PhysicsWorld::Instance");
     Instance = this;
-    state->world.setForceUpdateAllAabbs(false);
-    // Pairs are looked for once per pass, tree against tree, instead of each time a box moves (every
-    // box of a car moves every step, and a ray's sync moves them again), and a moving box is fattened
-    // ahead along its motion, so most steps leave the tree as it was.
-    state->broadphase.m_deferedcollide = true;
-    state->broadphase.setVelocityPrediction(1.0f);
-    state->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&state->sameBodyFilter);
-    state->dispatcher.setNearCallback(&State::NearCallback);
     if (!Engine::Instance) return;
     for (const auto& go : Engine::Instance->objects())
         for (const auto& c : go->components()) {
@@ -621,10 +709,7 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : state->colliders) {
-        state->world.removeCollisionObject(c->object.get());
-        c->world = nullptr;
-    }
+    for (Collider* c : state->colliders) c->world = nullptr;
     for (Rigidbody* b : state->bodies) b->world = nullptr;
     if (Instance == this) Instance = nullptr;
 }
@@ -642,14 +727,14 @@ void PhysicsWorld::Register(Collider& collider) {
     state->File(collider, collider.attachedRigidbody() != nullptr);
     collider.world = this;
     state->colliders.push_back(&collider);
+    state->sweep.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
     if (collider.world != this) return;
     const std::uint64_t id = collider.instanceId();
     state->EndPairs([id](const Pair& p) { return p.idA == id || p.idB == id; }, true);
-    state->world.removeCollisionObject(collider.object.get());
-    std::erase(state->colliders, &collider);
+    state->Leave(collider);
     collider.world = nullptr;
     state->Deliver();
 }
@@ -658,8 +743,7 @@ void PhysicsWorld::Forget(Collider& collider) {
     if (collider.world != this) return;
     const std::uint64_t id = collider.instanceId();
     state->EndPairs([id](const Pair& p) { return p.idA == id || p.idB == id; }, false);
-    state->world.removeCollisionObject(collider.object.get());
-    std::erase(state->colliders, &collider);
+    state->Leave(collider);
     collider.world = nullptr;
 }
 
@@ -702,14 +786,10 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
     }
     s.Integrate(dt, gravity);
     s.SyncAll(true);
+    s.FindPairs();
     // Points left in a manifold from the last pass linger until they drift past Bullet's breaking
     // threshold, which delayed exits by several steps; every pass starts from none.
-    for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
-        s.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    s.triggerTouches.clear();
-    State::detecting = &s;
-    s.world.performDiscreteCollisionDetection();
-    State::detecting = nullptr;
+    s.FindContacts();
     std::vector<Touch> touches = s.Gather();
     s.PushOut(touches);
     s.Diff(touches);
@@ -755,8 +835,8 @@ bool PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, Raycast
     const Vector3 unit = direction / length;
     if (!synced) s.SyncAll(false, layerMask);
     synced = true;
-    State::RayQuery query(origin, unit, reach, layerMask, ignoreTree);
-    s.broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
+    State::RayQuery query{origin, unit, reach, layerMask, ignoreTree, nullptr, 0, {}};
+    for (Collider* c : s.colliders) query.Try(*c);
     if (!query.best) return false;
     hit.collider = query.best;
     hit.distance = query.bestDistance;
@@ -773,7 +853,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         Log::Warning("physics", "IgnoreLayerCollision takes layers 0..31; ignored");
         return;
     }
-    auto& m = state->sameBodyFilter.ignoredLayers;
+    auto& m = state->ignoredLayers;
     const std::uint32_t a = 1u << layerA, b = 1u << layerB;
     if (ignore) {
         m[layerA] |= b;
@@ -786,7 +866,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-    return (state->sameBodyFilter.ignoredLayers[layerA] >> layerB) & 1u;
+    return (state->ignoredLayers[layerA] >> layerB) & 1u;
 }
 
 int PhysicsWorld::liveColliderCount() const {

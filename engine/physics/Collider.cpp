@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <cstring>
 #include <typeinfo>
 
 #include <btBulletCollisionCommon.h>
@@ -93,11 +94,50 @@ WorldPose PoseOf(const Transform& leaf, const Vector3& localPoint) {
     return pose;
 }
 
+bool Same(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 }  // namespace
 
+bool Collider::ChainUnchanged() const {
+    if (linkCount == 0 || !Same(localCenter(), linkedCenter)) return false;
+    const Transform* t = &transform();
+    for (int i = 0; i < linkCount; ++i, t = t->parent()) {
+        const Link& l = links[i];
+        if (t != l.transform || !Same(t->localPosition, l.position) || !Same(t->localRotation, l.rotation) ||
+            !Same(t->localScale, l.scale))
+            return false;
+    }
+    return t == nullptr;
+}
+
+void Collider::Remember(const Transform& leaf) {
+    linkCount = 0;
+    int n = 0;
+    for (const Transform* t = &leaf; t; t = t->parent()) {
+        if (n == kMaxLinks) return;
+        links[n++] = {t, t->localPosition, t->localRotation, t->localScale};
+    }
+    linkedCenter = localCenter();
+    linkCount = n;
+}
+
 Collider::SyncResult Collider::Sync() {
-    const WorldPose pose = PoseOf(transform(), localCenter());
     SyncResult result;
+    if (ChainUnchanged()) {
+        // The pose is what Bullet has (or the bad one it was not given); only the size may differ.
+        result.reshaped = RefreshShape(shape, linkedScale);
+        if (result.reshaped) object->setCollisionShape(shape.get());
+        return result;
+    }
+    const WorldPose pose = PoseOf(transform(), localCenter());
+    Remember(transform());
+    linkedScale = pose.lossyScale;
     result.reshaped = RefreshShape(shape, pose.lossyScale);
     if (result.reshaped) object->setCollisionShape(shape.get());
 

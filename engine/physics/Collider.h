@@ -88,7 +88,24 @@ private:
     int SafeLayer();
     bool wantsWorld() const { return componentActive && enabledFlag; }
 
+    // The transforms the pose was last read from, leaf first, with their local values as they were
+    // then: while all are the same to the bit the pose is too, and reading it again is skipped
+    // (most colliders of a race are still between a pass and the rays cast after it, or always).
+    struct Link {
+        const Transform* transform = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    static constexpr int kMaxLinks = 4;  // deeper chains are read every time
+    bool ChainUnchanged() const;
+    void Remember(const Transform& leaf);
+
     PhysicsWorld* world = nullptr;              // the world it is registered in, null while unlive
+    Link links[kMaxLinks];                      // see Link; `linkCount` of them hold
+    int linkCount = 0;                          // 0: nothing remembered
+    Vector3 linkedCenter;                       // localCenter() as the pose was read
+    Vector3 linkedScale;                        // the lossy scale the chain gave
     std::unique_ptr<btCollisionShape> shape;    // built on first registration, owned here
     std::unique_ptr<btCollisionObject> object;  // Bullet's handle, owned here, in `world` while live
     Vector3 poseCenter;                         // metres, world: the shape centre Bullet has

@@ -55,13 +55,39 @@ struct RawContact {
     float distance = 0;
 };
 
+// A pair touching in this pass, as Pair orders it. Most are the last pass's pairs again, so the
+// references that outlive a pass (Pair's) are made only for a pair that enters.
 struct Touch {
-    Pair pair;
+    std::uint64_t idA = 0, idB = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     Rigidbody* bodyA = nullptr;
     Rigidbody* bodyB = nullptr;
-    std::vector<RawContact> contacts;
+    std::uint64_t bodyIdA = 0, bodyIdB = 0;
+    bool trigger = false;
+    std::vector<RawContact> contacts;  // solid pairs only: trigger callbacks carry none
+
+    auto key() const { return std::make_pair(idA, idB); }
+    bool SameKind(const Pair& p) const {
+        return key() == p.key() && bodyIdA == p.bodyIdA && bodyIdB == p.bodyIdB && trigger == p.trigger;
+    }
+    Pair MakePair() const {
+        Pair p;
+        p.idA = idA;
+        p.idB = idB;
+        p.a = a;
+        p.b = b;
+        p.bodyA = bodyA;
+        p.bodyB = bodyB;
+        p.bodyIdA = bodyIdA;
+        p.bodyIdB = bodyIdB;
+        p.trigger = trigger;
+        return p;
+    }
 };
 
+// A callback owed. An EXIT holds its whole pair, which has left the list; an ENTER or STAY holds only
+// the pair's key and kind and reaches the sides through the listed pair when it is delivered.
 struct Pending {
     Phase phase = Phase::Enter;
     Pair pair;
@@ -253,14 +279,13 @@ struct PhysicsWorld::State {
     struct RayQuery {
         Vector3 origin, direction;
         float maxDistance;
-        std::uint32_t layerMask;
         const Transform* ignoreTree;
         Collider* best = nullptr;
         float bestDistance = 0;
         Vector3 bestNormal;
 
+        // `c` is on a layer the ray sees.
         void Try(Collider& c) {
-            if (!(layerMask & (1u << LayerOf(c)))) return;
             if (!SegmentMeetsBox(origin, direction, best ? bestDistance : maxDistance, c.boxMin, c.boxMax))
                 return;
             if (ignoreTree && c.transform().IsChildOf(*ignoreTree)) return;
@@ -275,6 +300,43 @@ struct PhysicsWorld::State {
             bestNormal = normal;
         }
     };
+
+    // One ray's query, or none when the ray is not valid (one "physics" line until a good one comes).
+    std::optional<RayQuery> Aim(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                const Transform* ignoreTree) {
+        const float length = direction.magnitude();
+        if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
+            maxDistance < 0) {
+            if (!badRayReported)
+                Log::Warning("physics",
+                             "ray cast with a non-finite origin, a zero or non-finite direction or a "
+                             "negative distance; it hits nothing");
+            badRayReported = true;
+            return std::nullopt;
+        }
+        badRayReported = false;
+        const float reach = std::min(maxDistance, kMaxRayDistance);
+        return RayQuery{origin, direction / length, reach, ignoreTree, nullptr, 0, {}};
+    }
+
+    // Rays read the poses of the colliders they can see afresh (a FixedUpdate may have moved them
+    // since the pass): one walk reads each and tries it on every ray, as each only needs its own.
+    void Run(RayQuery* queries, int count, std::uint32_t layerMask) {
+        for (Collider* c : colliders) {
+            if (!(layerMask & (1u << LayerOf(*c)))) continue;
+            SyncPose(*c);
+            for (int i = 0; i < count; ++i) queries[i].Try(*c);
+        }
+    }
+
+    static bool Answer(const RayQuery& q, RaycastHit& hit) {
+        if (!q.best) return false;
+        hit.collider = q.best;
+        hit.distance = q.bestDistance;
+        hit.point = q.origin + q.direction * q.bestDistance;
+        hit.normal = q.bestNormal;
+        return true;
+    }
 
     // Colliders without a body are filed as static, asleep, those with one as kinematic and awake,
     // as Bullet's own algorithms expect of them. A collider filed again counts as new in the pair
@@ -299,17 +361,18 @@ struct PhysicsWorld::State {
         if (want != flags) o.setCollisionFlags(want);
     }
 
-    // Copies every live collider's pose and size to Bullet and refreshes the boxes of those that
-    // moved. The pass also re-files colliders whose body changed and sets the trigger flags. A query
-    // needs only poses, but all of them current: nothing says which transforms were written since.
-    // A query passes the layers it can see: colliders on other layers are left as they were.
-    void SyncAll(bool forPass, std::uint32_t layerMask = ~0u) {
+    // Copies one collider's pose and size to Bullet and refreshes its box if it moved.
+    void SyncPose(Collider& c) {
+        const Collider::SyncResult r = c.Sync();
+        if (r.reshaped) ForgetNear(c);
+        if (r.moved || r.reshaped) RefreshBox(c);
+    }
+
+    // The pass's read of every live collider: its pose, and its filing when its body changed, and
+    // its trigger flag.
+    void SyncAll() {
         for (Collider* c : colliders) {
-            if (!forPass && !(layerMask & (1u << LayerOf(*c)))) continue;
-            const Collider::SyncResult r = c->Sync();
-            if (r.reshaped) ForgetNear(*c);
-            if (r.moved || r.reshaped) RefreshBox(*c);
-            if (!forPass) continue;
+            SyncPose(*c);
             c->passBody = c->attachedRigidbody();
             const bool withBody = c->passBody != nullptr;
             if (withBody != c->filedWithBody) {
@@ -427,29 +490,24 @@ struct PhysicsWorld::State {
         t.bodyA = a->passBody;
         t.bodyB = b->passBody;
         if ((!t.bodyA && !t.bodyB) || t.bodyA == t.bodyB) return std::nullopt;
-        t.pair.idA = a->instanceId();
-        t.pair.idB = b->instanceId();
-        t.pair.a = a;
-        t.pair.b = b;
-        t.pair.bodyA = t.bodyA;
-        t.pair.bodyB = t.bodyB;
-        t.pair.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
-        t.pair.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
-        t.pair.trigger = a->isTrigger || b->isTrigger;
+        t.idA = a->instanceId();
+        t.idB = b->instanceId();
+        t.a = a;
+        t.b = b;
+        t.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
+        t.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
+        t.trigger = a->isTrigger || b->isTrigger;
         return t;
     }
 
     std::vector<Touch> Gather() {
         std::vector<Touch> out;
+        out.reserve(triggerTouches.size() + static_cast<size_t>(dispatcher.getNumManifolds()));
         for (const auto& [c0, c1] : triggerTouches) {
             if (!c0 || !c1 || c0 == c1) continue;
             bool flip = false;
             std::optional<Touch> t = MakeTouch(c0, c1, flip);
-            if (!t) continue;
-            // Trigger callbacks carry no contact; the midpoint stands in for the one the pair needs.
-            const Vector3 mid = (c0->bounds().center + c1->bounds().center) * 0.5f;
-            t->contacts.push_back({mid, mid, Vector3::zero(), 0});
-            out.push_back(std::move(*t));
+            if (t) out.push_back(std::move(*t));
         }
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
@@ -472,19 +530,20 @@ struct PhysicsWorld::State {
             if (t.contacts.empty()) continue;
             out.push_back(std::move(t));
         }
-        std::sort(out.begin(), out.end(),
-                  [](const Touch& x, const Touch& y) { return x.pair.key() < y.pair.key(); });
+        std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key() < y.key(); });
         // Compound shapes could give one pair several manifolds; merge them.
-        std::vector<Touch> merged;
-        for (Touch& t : out) {
-            if (!merged.empty() && merged.back().pair.key() == t.pair.key()) {
-                auto& into = merged.back().contacts;
-                into.insert(into.end(), t.contacts.begin(), t.contacts.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (kept > 0 && out[kept - 1].key() == out[i].key()) {
+                auto& into = out[kept - 1].contacts;
+                into.insert(into.end(), out[i].contacts.begin(), out[i].contacts.end());
             } else {
-                merged.push_back(std::move(t));
+                if (kept != i) out[kept] = std::move(out[i]);
+                ++kept;
             }
         }
-        return merged;
+        out.resize(kept);
+        return out;
     }
 
     void PushOut(const std::vector<Touch>& touches) {
@@ -496,7 +555,7 @@ struct PhysicsWorld::State {
         };
         std::vector<Push> pushes;
         for (const Touch& t : touches) {
-            if (t.pair.trigger) continue;
+            if (t.trigger) continue;
             const RawContact& deepest = *std::min_element(
                 t.contacts.begin(), t.contacts.end(),
                 [](const RawContact& x, const RawContact& y) { return x.distance < y.distance; });
@@ -510,8 +569,8 @@ struct PhysicsWorld::State {
                 }
                 pushes.push_back({me, me->instanceId(), otherId, towardMe, -deepest.distance * share});
             };
-            push(t.bodyA, t.bodyB, deepest.normal, t.pair.idB);
-            push(t.bodyB, t.bodyA, -deepest.normal, t.pair.idA);
+            push(t.bodyA, t.bodyB, deepest.normal, t.idB);
+            push(t.bodyB, t.bodyA, -deepest.normal, t.idA);
         }
         if (pushes.empty()) return;
         // A body whose several colliders all press into one collider moves once, by the deepest.
@@ -536,12 +595,20 @@ struct PhysicsWorld::State {
         }
     }
 
-    static Pending ExitOf(const Pair& p) {
-        return {Phase::Exit, p, {}, VelocityOf(p.bodyA.get()), VelocityOf(p.bodyB.get())};
+    static Pending ExitOf(Pair p) {
+        const Vector3 va = VelocityOf(p.bodyA.get()), vb = VelocityOf(p.bodyB.get());
+        return {Phase::Exit, std::move(p), {}, va, vb};
     }
 
-    static Pending EventOf(Phase phase, const Touch& t) {
-        return {phase, t.pair, t.contacts, VelocityOf(t.bodyA), VelocityOf(t.bodyB)};
+    // The touch's contacts move into the event: the touch is done with them.
+    static Pending EventOf(Phase phase, Touch& t) {
+        Pending ev{phase, {}, std::move(t.contacts), VelocityOf(t.bodyA), VelocityOf(t.bodyB)};
+        ev.pair.idA = t.idA;
+        ev.pair.idB = t.idB;
+        ev.pair.bodyIdA = t.bodyIdA;
+        ev.pair.bodyIdB = t.bodyIdB;
+        ev.pair.trigger = t.trigger;
+        return ev;
     }
 
     // Compares the pairs touching now with the last pass's and queues the callbacks.
@@ -552,27 +619,28 @@ struct PhysicsWorld::State {
         size_t i = 0, j = 0;
         while (i < pairs.size() || j < touches.size()) {
             const bool oldOnly =
-                j == touches.size() || (i < pairs.size() && pairs[i].key() < touches[j].pair.key());
-            const bool newOnly = !oldOnly && (i == pairs.size() || touches[j].pair.key() < pairs[i].key());
+                j == touches.size() || (i < pairs.size() && pairs[i].key() < touches[j].key());
+            const bool newOnly = !oldOnly && (i == pairs.size() || touches[j].key() < pairs[i].key());
             if (oldOnly) {
-                if (pairs[i].announced) exits.push_back(ExitOf(pairs[i]));
+                if (pairs[i].announced) exits.push_back(ExitOf(std::move(pairs[i])));
                 ++i;
                 continue;
             }
             Touch& t = touches[j++];
             if (newOnly) {
                 enters.push_back(EventOf(Phase::Enter, t));
-            } else {
-                const Pair& old = pairs[i++];
-                if (old.SameKind(t.pair) && old.announced) {
-                    t.pair.announced = true;
-                    stays.push_back(EventOf(Phase::Stay, t));
-                } else {
-                    if (old.announced) exits.push_back(ExitOf(old));
-                    enters.push_back(EventOf(Phase::Enter, t));
-                }
+                next.push_back(t.MakePair());
+                continue;
             }
-            next.push_back(t.pair);
+            Pair& old = pairs[i++];
+            if (t.SameKind(old) && old.announced) {
+                stays.push_back(EventOf(Phase::Stay, t));
+                next.push_back(std::move(old));
+                continue;
+            }
+            if (old.announced) exits.push_back(ExitOf(std::move(old)));
+            enters.push_back(EventOf(Phase::Enter, t));
+            next.push_back(t.MakePair());
         }
         pairs = std::move(next);
         for (auto* group : {&exits, &enters, &stays})
@@ -595,7 +663,7 @@ struct PhysicsWorld::State {
             if (!involves(p))
                 kept.push_back(std::move(p));
             else if (withExits && p.announced)
-                queue.push_back(ExitOf(p));
+                queue.push_back(ExitOf(std::move(p)));
         }
         pairs = std::move(kept);
     }
@@ -641,22 +709,31 @@ struct PhysicsWorld::State {
     }
 
     void DeliverOne(const Pending& ev) {
-        if (ev.phase != Phase::Exit) {
-            Pair* current = Find(ev.pair);
-            if (!current || !current->SameKind(ev.pair)) return;
-            if (ev.phase == Phase::Enter) current->announced = true;
+        if (ev.phase == Phase::Exit) {
+            DeliverTo(ev, ev.pair.a, ev.pair.b, ev.pair.bodyA.get(), ev.pair.bodyB.get());
+            return;
         }
-        Collider* a = ev.pair.a.get();
-        Collider* b = ev.pair.b.get();
-        if (!a || !b) return;
-        const std::vector<Weak<Behaviour>>& toA = Receivers(*a, ev.pair.bodyA.get());
-        const std::vector<Weak<Behaviour>>& toB = Receivers(*b, ev.pair.bodyB.get());
-        Call(ev, toA, true);
-        Call(ev, toB, false);
+        Pair* current = Find(ev.pair);
+        if (!current || !current->SameKind(ev.pair)) return;
+        if (ev.phase == Phase::Enter) current->announced = true;
+        // Copies: a callback may end pairs, and the list moves under `current`.
+        const Weak<Collider> a = current->a, b = current->b;
+        DeliverTo(ev, a, b, current->bodyA.get(), current->bodyB.get());
     }
 
-    static void Call(const Pending& ev, const std::vector<Weak<Behaviour>>& receivers, bool sideA) {
-        const Weak<Collider>& otherRef = sideA ? ev.pair.b : ev.pair.a;
+    static void DeliverTo(const Pending& ev, const Weak<Collider>& a, const Weak<Collider>& b,
+                          Rigidbody* bodyA, Rigidbody* bodyB) {
+        Collider* ca = a.get();
+        Collider* cb = b.get();
+        if (!ca || !cb) return;
+        const std::vector<Weak<Behaviour>>& toA = Receivers(*ca, bodyA);
+        const std::vector<Weak<Behaviour>>& toB = Receivers(*cb, bodyB);
+        Call(ev, toA, b, true);
+        Call(ev, toB, a, false);
+    }
+
+    static void Call(const Pending& ev, const std::vector<Weak<Behaviour>>& receivers,
+                     const Weak<Collider>& otherRef, bool sideA) {
         std::optional<Collision> collision;
         for (const Weak<Behaviour>& r : receivers) {
             Behaviour* target = r.get();
@@ -785,7 +862,7 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
         s.badStepReported = false;
     }
     s.Integrate(dt, gravity);
-    s.SyncAll(true);
+    s.SyncAll();
     s.FindPairs();
     // Points left in a manifold from the last pass linger until they drift past Bullet's breaking
     // threshold, which delayed exits by several steps; every pass starts from none.
@@ -801,8 +878,11 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, std::uint32_t layerMask, const Transform* ignoreTree) {
-    bool synced = false;
-    return Cast(origin, direction, hit, maxDistance, layerMask, ignoreTree, synced);
+    State& s = *state;
+    std::optional<State::RayQuery> query = s.Aim(origin, direction, maxDistance, ignoreTree);
+    if (!query) return false;
+    s.Run(&*query, 1, layerMask);
+    return State::Answer(*query, hit);
 }
 
 std::pair<bool, bool> PhysicsWorld::RaycastPair(const Vector3& origin, const Vector3& first,
@@ -810,39 +890,20 @@ std::pair<bool, bool> PhysicsWorld::RaycastPair(const Vector3& origin, const Vec
                                                 RaycastHit& secondHit, float maxDistance,
                                                 std::uint32_t layerMask, const Transform* ignoreTree) {
     // Nothing runs between the two casts, so the second read of the poses would find none moved:
-    // each traffic car asks both ways every step, and the read was most of a ray's cost.
-    bool synced = false;
-    const bool a = Cast(origin, first, firstHit, maxDistance, layerMask, ignoreTree, synced);
-    const bool b = Cast(origin, second, secondHit, maxDistance, layerMask, ignoreTree, synced);
-    return {a, b};
-}
-
-bool PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                        std::uint32_t layerMask, const Transform* ignoreTree, bool& synced) {
+    // each traffic car asks both ways every step; one walk reads the poses and tries both rays.
     State& s = *state;
-    const float length = direction.magnitude();
-    if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
-        maxDistance < 0) {
-        if (!s.badRayReported)
-            Log::Warning("physics",
-                         "ray cast with a non-finite origin, a zero or non-finite direction or a "
-                         "negative distance; it hits nothing");
-        s.badRayReported = true;
-        return false;
+    std::optional<State::RayQuery> a = s.Aim(origin, first, maxDistance, ignoreTree);
+    std::optional<State::RayQuery> b = s.Aim(origin, second, maxDistance, ignoreTree);
+    if (a && b) {
+        State::RayQuery both[2] = {*a, *b};
+        s.Run(both, 2, layerMask);
+        return {State::Answer(both[0], firstHit), State::Answer(both[1], secondHit)};
     }
-    s.badRayReported = false;
-    const float reach = std::min(maxDistance, kMaxRayDistance);
-    const Vector3 unit = direction / length;
-    if (!synced) s.SyncAll(false, layerMask);
-    synced = true;
-    State::RayQuery query{origin, unit, reach, layerMask, ignoreTree, nullptr, 0, {}};
-    for (Collider* c : s.colliders) query.Try(*c);
-    if (!query.best) return false;
-    hit.collider = query.best;
-    hit.distance = query.bestDistance;
-    hit.point = origin + unit * query.bestDistance;
-    hit.normal = query.bestNormal;
-    return true;
+    std::optional<State::RayQuery>& one = a ? a : b;
+    if (!one) return {false, false};
+    s.Run(&*one, 1, layerMask);
+    const bool hit = State::Answer(*one, a ? firstHit : secondHit);
+    return {a && hit, b && hit};
 }
 
 // ---------------------------------------------------------------------------------------------

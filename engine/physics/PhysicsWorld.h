@@ -97,10 +97,6 @@ private:
     friend class Rigidbody;
     struct State;
 
-    // One ray; reads the poses first unless `synced`, and sets it once they are read.
-    bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-              std::uint32_t layerMask, const Transform* ignoreTree, bool& synced);
-
     // Membership, called by the components as they go live and unlive.
     void Register(Collider& collider);
     void Unregister(Collider& collider);

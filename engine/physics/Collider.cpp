@@ -71,17 +71,23 @@ struct WorldPose {
     Vector3 lossyScale;
 };
 
+constexpr int kMaxDepth = 8;  // deeper chains are read by the transform's own calls
+
+// The transforms from `leaf` up, leaf first; -1 when there are more than kMaxDepth.
+int ChainOf(const Transform& leaf, const Transform* chain[kMaxDepth]) {
+    int depth = 0;
+    for (const Transform* t = &leaf; t; t = t->parent()) {
+        if (depth == kMaxDepth) return -1;
+        chain[depth++] = t;
+    }
+    return depth;
+}
+
 // What TransformPoint, rotation and lossyScale give, from one walk up the parents instead of three
 // (the pose is read for every collider at every pass and before every ray). Each value is built in
 // the same order of operations as by those calls, so the results are the same to the bit.
-WorldPose PoseOf(const Transform& leaf, const Vector3& localPoint) {
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int depth = 0;
-    for (const Transform* t = &leaf; t; t = t->parent()) {
-        if (depth == kMaxDepth) return {leaf.TransformPoint(localPoint), leaf.rotation(), leaf.lossyScale()};
-        chain[depth++] = t;
-    }
+WorldPose PoseOf(const Transform& leaf, const Transform* const* chain, int depth, const Vector3& localPoint) {
+    if (depth < 0) return {leaf.TransformPoint(localPoint), leaf.rotation(), leaf.lossyScale()};
     WorldPose pose{localPoint, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
     for (int i = 0; i < depth; ++i) {
         const Transform& t = *chain[i];
@@ -104,39 +110,43 @@ bool Same(const Quaternion& a, const Quaternion& b) {
 
 }  // namespace
 
-bool Collider::ChainUnchanged() const {
-    if (linkCount == 0 || !Same(localCenter(), linkedCenter)) return false;
-    const Transform* t = &transform();
-    for (int i = 0; i < linkCount; ++i, t = t->parent()) {
+bool Collider::ChainUnchanged(const Transform* const* chain, int depth, const Vector3& center) const {
+    if (linkCount == 0 || depth != linkCount || !Same(center, linkedCenter)) return false;
+    // From the root down: a moving car's colliders differ at its root.
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
         const Link& l = links[i];
         if (t != l.transform || !Same(t->localPosition, l.position) || !Same(t->localRotation, l.rotation) ||
             !Same(t->localScale, l.scale))
             return false;
     }
-    return t == nullptr;
+    return true;
 }
 
-void Collider::Remember(const Transform& leaf) {
+void Collider::Remember(const Transform* const* chain, int depth, const Vector3& center) {
     linkCount = 0;
-    int n = 0;
-    for (const Transform* t = &leaf; t; t = t->parent()) {
-        if (n == kMaxLinks) return;
-        links[n++] = {t, t->localPosition, t->localRotation, t->localScale};
+    if (depth < 0 || depth > kMaxLinks) return;
+    for (int i = 0; i < depth; ++i) {
+        const Transform* t = chain[i];
+        links[i] = {t, t->localPosition, t->localRotation, t->localScale};
     }
-    linkedCenter = localCenter();
-    linkCount = n;
+    linkedCenter = center;
+    linkCount = depth;
 }
 
 Collider::SyncResult Collider::Sync() {
     SyncResult result;
-    if (ChainUnchanged()) {
+    const Transform* chain[kMaxDepth] = {};
+    const int depth = ChainOf(transform(), chain);
+    const Vector3 center = localCenter();
+    if (ChainUnchanged(chain, depth, center)) {
         // The pose is what Bullet has (or the bad one it was not given); only the size may differ.
         result.reshaped = RefreshShape(shape, linkedScale);
         if (result.reshaped) object->setCollisionShape(shape.get());
         return result;
     }
-    const WorldPose pose = PoseOf(transform(), localCenter());
-    Remember(transform());
+    const WorldPose pose = PoseOf(transform(), chain, depth, center);
+    Remember(chain, depth, center);
     linkedScale = pose.lossyScale;
     result.reshaped = RefreshShape(shape, pose.lossyScale);
     if (result.reshaped) object->setCollisionShape(shape.get());

@@ -98,8 +98,8 @@ private:
         Vector3 scale;
     };
     static constexpr int kMaxLinks = 4;  // deeper chains are read every time
-    bool ChainUnchanged() const;
-    void Remember(const Transform& leaf);
+    bool ChainUnchanged(const Transform* const* chain, int depth, const Vector3& center) const;
+    void Remember(const Transform* const* chain, int depth, const Vector3& center);
 
     PhysicsWorld* world = nullptr;              // the world it is registered in, null while unlive
     Link links[kMaxLinks];                      // see Link; `linkCount` of them hold

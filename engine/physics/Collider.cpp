@@ -159,12 +159,18 @@ Collider::SyncResult Collider::Sync() {
         return result;
     }
     Clear(kBadPose);
+    // A car that only drives on keeps its rotation to the bit, and with it Bullet's basis.
+    result.turned = !posed || !Same(raw, sourceRotation);
     poseCenter = c;
+    posed = true;
+    result.moved = true;
+    if (!result.turned) {
+        object->getWorldTransform().setOrigin(ToBt(c));
+        return result;
+    }
     sourceRotation = raw;
     poseRotation = raw.normalized();
-    posed = true;
     object->setWorldTransform(btTransform(ToBt(poseRotation), ToBt(c)));
-    result.moved = true;
     return result;
 }
 

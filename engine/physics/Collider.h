@@ -80,6 +80,7 @@ private:
 
     struct SyncResult {
         bool moved = false;     // the pose given to Bullet changed
+        bool turned = false;    // ... and its rotation too
         bool reshaped = false;  // a new shape replaced the old one
     };
     SyncResult Sync();
@@ -112,13 +113,14 @@ private:
     Quaternion poseRotation;                    // world rotation Bullet has, normalised
     Quaternion sourceRotation;                  // the transform's rotation it was made from
     Vector3 boxMin, boxMax;                     // metres, world: a box a little larger than the shape
-    std::uint64_t fileOrder = 0;                // when it was last filed: a pair's first side filed first
-    bool posed = false;                         // Bullet has been given a pose
-    bool filedWithBody = false;                 // filed as moving (it had a rigidbody)
-    Rigidbody* passBody = nullptr;              // attachedRigidbody() as of the last pass's sync
-    bool componentActive = false;               // the engine counts the component live
-    bool enabledFlag = true;                    // see enabled()
-    std::uint8_t reported = 0;                  // Problem bits already logged
+    Vector3 boxLow, boxHigh;        // boxMin and boxMax from the pose's centre, while it turns not
+    std::uint64_t fileOrder = 0;    // when it was last filed: a pair's first side filed first
+    bool posed = false;             // Bullet has been given a pose
+    bool filedWithBody = false;     // filed as moving (it had a rigidbody)
+    Rigidbody* passBody = nullptr;  // attachedRigidbody() as of the last pass's sync
+    bool componentActive = false;   // the engine counts the component live
+    bool enabledFlag = true;        // see enabled()
+    std::uint8_t reported = 0;      // Problem bits already logged
     // Who its callbacks go to, gathered again only when the components they came from change
     // (PhysicsWorld keeps both); by instanceId, so a freed component's address reused is no match.
     std::vector<std::uint64_t> receiverParts;

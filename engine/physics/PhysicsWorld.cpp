@@ -247,12 +247,23 @@ struct PhysicsWorld::State {
     // The slack around each shape's box: what Bullet adds for contacts about to form.
     static constexpr btScalar kBoxSlack = btScalar(0.02);
 
-    static void RefreshBox(Collider& c) {
+    // `full`: the shape or its rotation changed, so the box is built anew; else it moves with the
+    // centre (the slack covers the rounding of the move).
+    static void RefreshBox(Collider& c, bool full) {
+        const btTransform& pose = c.object->getWorldTransform();
+        const Vector3 center = FromBt(pose.getOrigin());
+        if (!full) {
+            c.boxMin = center + c.boxLow;
+            c.boxMax = center + c.boxHigh;
+            return;
+        }
         btVector3 lo, hi;
-        c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+        c.object->getCollisionShape()->getAabb(pose, lo, hi);
         const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
         c.boxMin = FromBt(lo - slack);
         c.boxMax = FromBt(hi + slack);
+        c.boxLow = c.boxMin - center;
+        c.boxHigh = c.boxMax - center;
     }
 
     // Whether the segment from `origin` along unit `direction` for `reach` metres meets the box.
@@ -351,7 +362,7 @@ struct PhysicsWorld::State {
         o.forceActivationState(withBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         c.filedWithBody = withBody;
         c.fileOrder = ++filings;
-        RefreshBox(c);
+        RefreshBox(c, true);
     }
 
     static void SetTriggerFlag(btCollisionObject& o, bool trigger) {
@@ -365,7 +376,7 @@ struct PhysicsWorld::State {
     void SyncPose(Collider& c) {
         const Collider::SyncResult r = c.Sync();
         if (r.reshaped) ForgetNear(c);
-        if (r.moved || r.reshaped) RefreshBox(c);
+        if (r.moved || r.reshaped) RefreshBox(c, r.turned || r.reshaped);
     }
 
     // The pass's read of every live collider: its pose, and its filing when its body changed, and

@@ -221,6 +221,9 @@ struct PhysicsWorld::State {
     std::vector<Rigidbody*> bodies;    // live, in registration order
     std::vector<Pair> pairs;           // touching as of the last pass (less those ended since), by key
     std::vector<Pending> queue;        // callbacks collected, not yet delivered
+    // Diff's lists, kept between passes for their room.
+    std::vector<Pair> next;
+    std::vector<Pending> exits, enters, stays;
     bool delivering = false;
     bool badStepReported = false;
     bool badRayReported = false;
@@ -624,9 +627,10 @@ struct PhysicsWorld::State {
 
     // Compares the pairs touching now with the last pass's and queues the callbacks.
     void Diff(std::vector<Touch>& touches) {
-        std::vector<Pair> next;
-        next.reserve(touches.size());
-        std::vector<Pending> exits, enters, stays;
+        next.clear();
+        exits.clear();
+        enters.clear();
+        stays.clear();
         size_t i = 0, j = 0;
         while (i < pairs.size() || j < touches.size()) {
             const bool oldOnly =
@@ -653,9 +657,12 @@ struct PhysicsWorld::State {
             enters.push_back(EventOf(Phase::Enter, t));
             next.push_back(t.MakePair());
         }
-        pairs = std::move(next);
-        for (auto* group : {&exits, &enters, &stays})
+        pairs.swap(next);
+        next.clear();
+        for (auto* group : {&exits, &enters, &stays}) {
             for (Pending& p : *group) queue.push_back(std::move(p));
+            group->clear();
+        }
     }
 
     Pair* Find(const Pair& p) {

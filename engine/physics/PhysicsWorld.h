@@ -31,8 +31,12 @@
 // - A collider or rigidbody going unlive delivers the exits of its pairs at once (when that happens
 //   inside a callback: later in the same delivery), before its object is freed.
 //
-// Ray casts read every live collider's pose afresh first, so they see moves made since the pass
-// (a FixedUpdate may move objects and cast in the same step).
+// Ray casts read the pose of every live collider on their layers afresh, so they see moves made
+// since the pass (a FixedUpdate may move objects and cast in the same step).
+//
+// Cost: a pose is read again only when a transform up its chain changed; the pair search sorts
+// the colliders' boxes along z, so it stays cheap while a scene is spread along one axis (a long
+// box, such as a road's wall, is compared with every box that starts within its length).
 
 #include <cstdint>
 #include <memory>

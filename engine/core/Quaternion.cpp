@@ -6,6 +6,9 @@ namespace engine {
 
 Quaternion Quaternion::AngleAxis(float deg, const Vector3& axis) {
     Vector3 n = axis.normalized();
+    // Euler turns about two of its axes by +0 degrees most of the time (a wheel spinning, a car
+    // steering): sin and cos of +0 are +0 and 1 exactly, so they are skipped, not changed.
+    if (deg == 0.0f && !std::signbit(deg)) return {n.x * 0.0f, n.y * 0.0f, n.z * 0.0f, 1.0f};
     float half = deg * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
@@ -15,13 +18,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // z first, then x, then y: q = qy * qx * qz.
     return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
            AngleAxis(zDeg, Vector3::forward());
-}
-
-Vector3 Quaternion::operator*(const Vector3& v) const {
-    // v' = v + 2w(q x v) + 2 q x (q x v)
-    Vector3 q{x, y, z};
-    Vector3 t = Vector3::Cross(q, v) * 2.0f;
-    return v + t * w + Vector3::Cross(q, t);
 }
 
 Quaternion Quaternion::normalized() const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -45,6 +46,12 @@ Bounds BoxCollider::bounds() const {
 }
 
 bool BoxCollider::RefreshShape(std::unique_ptr<btCollisionShape>& current, const Vector3& lossyScale) {
+    if (current && refreshed && std::memcmp(&size, &refreshedSize, sizeof size) == 0 &&
+        std::memcmp(&lossyScale, &refreshedScale, sizeof lossyScale) == 0)
+        return false;
+    refreshed = true;
+    refreshedSize = size;
+    refreshedScale = lossyScale;
     bool bad = false;
     const Vector3 half = SafeHalfExtents(Vector3::Scale(size, lossyScale) * 0.5f, kMinExtent, bad);
     if (bad)

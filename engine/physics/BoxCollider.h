@@ -23,6 +23,9 @@ protected:
 
 private:
     Vector3 builtHalfExtents;  // metres: what the current shape was built with
+    // The size and scale of the last refresh: the same again to the bit give the same answer.
+    Vector3 refreshedSize, refreshedScale;
+    bool refreshed = false;
 };
 
 }  // namespace engine

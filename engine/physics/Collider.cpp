@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <cstring>
 #include <typeinfo>
 
 #include <btBulletCollisionCommon.h>
@@ -70,17 +71,23 @@ struct WorldPose {
     Vector3 lossyScale;
 };
 
+constexpr int kMaxDepth = 8;  // deeper chains are read by the transform's own calls
+
+// The transforms from `leaf` up, leaf first; -1 when there are more than kMaxDepth.
+int ChainOf(const Transform& leaf, const Transform* chain[kMaxDepth]) {
+    int depth = 0;
+    for (const Transform* t = &leaf; t; t = t->parent()) {
+        if (depth == kMaxDepth) return -1;
+        chain[depth++] = t;
+    }
+    return depth;
+}
+
 // What TransformPoint, rotation and lossyScale give, from one walk up the parents instead of three
 // (the pose is read for every collider at every pass and before every ray). Each value is built in
 // the same order of operations as by those calls, so the results are the same to the bit.
-WorldPose PoseOf(const Transform& leaf, const Vector3& localPoint) {
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int depth = 0;
-    for (const Transform* t = &leaf; t; t = t->parent()) {
-        if (depth == kMaxDepth) return {leaf.TransformPoint(localPoint), leaf.rotation(), leaf.lossyScale()};
-        chain[depth++] = t;
-    }
+WorldPose PoseOf(const Transform& leaf, const Transform* const* chain, int depth, const Vector3& localPoint) {
+    if (depth < 0) return {leaf.TransformPoint(localPoint), leaf.rotation(), leaf.lossyScale()};
     WorldPose pose{localPoint, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
     for (int i = 0; i < depth; ++i) {
         const Transform& t = *chain[i];
@@ -93,11 +100,54 @@ WorldPose PoseOf(const Transform& leaf, const Vector3& localPoint) {
     return pose;
 }
 
+bool Same(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 }  // namespace
 
+bool Collider::ChainUnchanged(const Transform* const* chain, int depth, const Vector3& center) const {
+    if (linkCount == 0 || depth != linkCount || !Same(center, linkedCenter)) return false;
+    // From the root down: a moving car's colliders differ at its root.
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        const Link& l = links[i];
+        if (t != l.transform || !Same(t->localPosition, l.position) || !Same(t->localRotation, l.rotation) ||
+            !Same(t->localScale, l.scale))
+            return false;
+    }
+    return true;
+}
+
+void Collider::Remember(const Transform* const* chain, int depth, const Vector3& center) {
+    linkCount = 0;
+    if (depth < 0 || depth > kMaxLinks) return;
+    for (int i = 0; i < depth; ++i) {
+        const Transform* t = chain[i];
+        links[i] = {t, t->localPosition, t->localRotation, t->localScale};
+    }
+    linkedCenter = center;
+    linkCount = depth;
+}
+
 Collider::SyncResult Collider::Sync() {
-    const WorldPose pose = PoseOf(transform(), localCenter());
     SyncResult result;
+    const Transform* chain[kMaxDepth] = {};
+    const int depth = ChainOf(transform(), chain);
+    const Vector3 center = localCenter();
+    if (ChainUnchanged(chain, depth, center)) {
+        // The pose is what Bullet has (or the bad one it was not given); only the size may differ.
+        result.reshaped = RefreshShape(shape, linkedScale);
+        if (result.reshaped) object->setCollisionShape(shape.get());
+        return result;
+    }
+    const WorldPose pose = PoseOf(transform(), chain, depth, center);
+    Remember(chain, depth, center);
+    linkedScale = pose.lossyScale;
     result.reshaped = RefreshShape(shape, pose.lossyScale);
     if (result.reshaped) object->setCollisionShape(shape.get());
 
@@ -109,12 +159,18 @@ Collider::SyncResult Collider::Sync() {
         return result;
     }
     Clear(kBadPose);
+    // A car that only drives on keeps its rotation to the bit, and with it Bullet's basis.
+    result.turned = !posed || !Same(raw, sourceRotation);
     poseCenter = c;
+    posed = true;
+    result.moved = true;
+    if (!result.turned) {
+        object->getWorldTransform().setOrigin(ToBt(c));
+        return result;
+    }
     sourceRotation = raw;
     poseRotation = raw.normalized();
-    posed = true;
     object->setWorldTransform(btTransform(ToBt(poseRotation), ToBt(c)));
-    result.moved = true;
     return result;
 }
 

@@ -80,6 +80,7 @@ private:
 
     struct SyncResult {
         bool moved = false;     // the pose given to Bullet changed
+        bool turned = false;    // ... and its rotation too
         bool reshaped = false;  // a new shape replaced the old one
     };
     SyncResult Sync();
@@ -88,18 +89,38 @@ private:
     int SafeLayer();
     bool wantsWorld() const { return componentActive && enabledFlag; }
 
+    // The transforms the pose was last read from, leaf first, with their local values as they were
+    // then: while all are the same to the bit the pose is too, and reading it again is skipped
+    // (most colliders of a race are still between a pass and the rays cast after it, or always).
+    struct Link {
+        const Transform* transform = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    static constexpr int kMaxLinks = 4;  // deeper chains are read every time
+    bool ChainUnchanged(const Transform* const* chain, int depth, const Vector3& center) const;
+    void Remember(const Transform* const* chain, int depth, const Vector3& center);
+
     PhysicsWorld* world = nullptr;              // the world it is registered in, null while unlive
+    Link links[kMaxLinks];                      // see Link; `linkCount` of them hold
+    int linkCount = 0;                          // 0: nothing remembered
+    Vector3 linkedCenter;                       // localCenter() as the pose was read
+    Vector3 linkedScale;                        // the lossy scale the chain gave
     std::unique_ptr<btCollisionShape> shape;    // built on first registration, owned here
     std::unique_ptr<btCollisionObject> object;  // Bullet's handle, owned here, in `world` while live
     Vector3 poseCenter;                         // metres, world: the shape centre Bullet has
     Quaternion poseRotation;                    // world rotation Bullet has, normalised
     Quaternion sourceRotation;                  // the transform's rotation it was made from
-    bool posed = false;                         // Bullet has been given a pose
-    bool filedWithBody = false;                 // Bullet files it as moving (it had a rigidbody)
-    Rigidbody* passBody = nullptr;              // attachedRigidbody() as of the last pass's sync
-    bool componentActive = false;               // the engine counts the component live
-    bool enabledFlag = true;                    // see enabled()
-    std::uint8_t reported = 0;                  // Problem bits already logged
+    Vector3 boxMin, boxMax;                     // metres, world: a box a little larger than the shape
+    Vector3 boxLow, boxHigh;        // boxMin and boxMax from the pose's centre, while it turns not
+    std::uint64_t fileOrder = 0;    // when it was last filed: a pair's first side filed first
+    bool posed = false;             // Bullet has been given a pose
+    bool filedWithBody = false;     // filed as moving (it had a rigidbody)
+    Rigidbody* passBody = nullptr;  // attachedRigidbody() as of the last pass's sync
+    bool componentActive = false;   // the engine counts the component live
+    bool enabledFlag = true;        // see enabled()
+    std::uint8_t reported = 0;      // Problem bits already logged
     // Who its callbacks go to, gathered again only when the components they came from change
     // (PhysicsWorld keeps both); by instanceId, so a freed component's address reused is no match.
     std::vector<std::uint64_t> receiverParts;

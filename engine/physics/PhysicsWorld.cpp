@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -53,13 +55,39 @@ struct RawContact {
     float distance = 0;
 };
 
+// A pair touching in this pass, as Pair orders it. Most are the last pass's pairs again, so the
+// references that outlive a pass (Pair's) are made only for a pair that enters.
 struct Touch {
-    Pair pair;
+    std::uint64_t idA = 0, idB = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     Rigidbody* bodyA = nullptr;
     Rigidbody* bodyB = nullptr;
-    std::vector<RawContact> contacts;
+    std::uint64_t bodyIdA = 0, bodyIdB = 0;
+    bool trigger = false;
+    std::vector<RawContact> contacts;  // solid pairs only: trigger callbacks carry none
+
+    auto key() const { return std::make_pair(idA, idB); }
+    bool SameKind(const Pair& p) const {
+        return key() == p.key() && bodyIdA == p.bodyIdA && bodyIdB == p.bodyIdB && trigger == p.trigger;
+    }
+    Pair MakePair() const {
+        Pair p;
+        p.idA = idA;
+        p.idB = idB;
+        p.a = a;
+        p.b = b;
+        p.bodyA = bodyA;
+        p.bodyB = bodyB;
+        p.bodyIdA = bodyIdA;
+        p.bodyIdB = bodyIdB;
+        p.trigger = trigger;
+        return p;
+    }
 };
 
+// A callback owed. An EXIT holds its whole pair, which has left the list; an ENTER or STAY holds only
+// the pair's key and kind and reaches the sides through the listed pair when it is delivered.
 struct Pending {
     Phase phase = Phase::Enter;
     Pair pair;
@@ -143,24 +171,13 @@ struct PhysicsWorld::State {
         return c.SafeLayer();
     }
 
-    // Keeps Bullet from pairing two colliders of one rigid body (a car's own volumes overlap its body)
-    // or of two layers set to ignore each other: they never touch by rule, and their box-box tests
-    // were the largest single cost of a race's pass.
-    struct SameBodyFilter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-                !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-                return false;
-            auto* ca =
-                static_cast<Collider*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-            auto* cb =
-                static_cast<Collider*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-            if (!ca || !cb) return true;
-            if (ca->passBody && ca->passBody == cb->passBody) return false;
-            return !((ignoredLayers[LayerOf(*ca)] >> LayerOf(*cb)) & 1u);
-        }
-        std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
-    };
+    // Whether two colliders may touch at all: not two without a body, not two of one body (a car's
+    // own volumes overlap its body), not two of layers set to ignore each other.
+    bool MayTouch(Collider& a, Collider& b) const {
+        if (!a.filedWithBody && !b.filedWithBody) return false;
+        if (a.passBody && a.passBody == b.passBody) return false;
+        return !((ignoredLayers[LayerOf(a)] >> LayerOf(b)) & 1u);
+    }
 
     // Bullet's pools for contact manifolds and pair algorithms, sized for a race (a few dozen of each,
     // solid pairs only: trigger pairs get neither). Its default of 4096 each was 4 MB set aside in
@@ -172,95 +189,172 @@ struct PhysicsWorld::State {
         return info;
     }
 
-    // Declared in construction order: Bullet's world goes first on destruction.
+    // Bullet finds the contact points of solid pairs; the pair search is ours (FindPairs).
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    SameBodyFilter sameBodyFilter;
+    btDispatcherInfo dispatchInfo;
+    std::uint32_t ignoredLayers[32] = {};  // bit b of entry a: layers a and b never touch
+    std::uint64_t filings = 0;             // colliders filed so far: the next one's fileOrder
 
+    // Two colliders near each other whose contacts Bullet's own algorithm finds (a solid pair, or a
+    // trigger pair of other shapes than two boxes). The algorithm and its contact manifold live while
+    // the pair stays near, as they would in Bullet's pair cache.
+    struct NearPair {
+        Collider* first;   // filed first: Bullet's first body, so its contact points are as Bullet's
+        Collider* second;  // filed later
+        btCollisionAlgorithm* algorithm = nullptr;
+        auto key() const { return std::make_pair(first->fileOrder, second->fileOrder); }
+    };
+    std::vector<NearPair> nearPairs;  // by key
+    std::vector<NearPair> nearNow;    // found by this pass's search, by key once sorted
     std::vector<std::pair<Collider*, Collider*>> triggerTouches;  // box trigger pairs touching this pass
-    static inline State* detecting = nullptr;                     // the world whose pass is running
 
-    // Box pairs with a trigger get the overlap test only; every other pair Bullet's own algorithm.
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
-        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const int flags = o0->getCollisionFlags() | o1->getCollisionFlags();
-        if (detecting && (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-            o0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-            o1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            if (!dispatcher.needsCollision(o0, o1)) return;
-            auto* b0 = static_cast<const btBoxShape*>(o0->getCollisionShape());
-            auto* b1 = static_cast<const btBoxShape*>(o1->getCollisionShape());
-            if (BoxesTouch(o0->getWorldTransform(), b0->getHalfExtentsWithMargin(), o1->getWorldTransform(),
-                           b1->getHalfExtentsWithMargin()))
-                detecting->triggerTouches.emplace_back(static_cast<Collider*>(o0->getUserPointer()),
-                                                       static_cast<Collider*>(o1->getUserPointer()));
-            return;
-        }
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    }
+    // The colliders by the near end of their boxes along the road (z), and those boxes packed for
+    // the search. Nearly all of a race is spread along z and keeps its order from pass to pass.
+    struct Span {
+        float minX, minY, minZ, maxX, maxY, maxZ;
+    };
+    std::vector<Collider*> sweep;
+    std::vector<Span> spans;
 
     std::vector<Collider*> colliders;  // live, in registration order
     std::vector<Rigidbody*> bodies;    // live, in registration order
     std::vector<Pair> pairs;           // touching as of the last pass (less those ended since), by key
     std::vector<Pending> queue;        // callbacks collected, not yet delivered
+    // Diff's lists, kept between passes for their room.
+    std::vector<Pair> next;
+    std::vector<Pending> exits, enters, stays;
     bool delivering = false;
     bool badStepReported = false;
     bool badRayReported = false;
 
-    // Broadphase ray callback: Bullet culls by the tree of bounding boxes, each candidate gets the exact
-    // shape test. Bullet's own convex ray test is iterative and can be off by centimetres, and its
-    // answer for an origin inside a shape is unreliable, hence the shapes' own tests.
-    struct RayQuery : btBroadphaseRayCallback {
-        RayQuery(const Vector3& from, const Vector3& unitDirection, float reach, std::uint32_t mask,
-                 const Transform* ignore)
-            : origin(from),
-              direction(unitDirection),
-              maxDistance(reach),
-              layerMask(mask),
-              ignoreTree(ignore) {
-            const btVector3 d = ToBt(unitDirection);
-            for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] =
-                    d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
-                m_signs[i] = m_rayDirectionInverse[i] < 0;
-            }
-            m_lambda_max = reach;
-        }
+    ~State() {
+        for (NearPair& p : nearPairs) FreeAlgorithm(p.algorithm);
+    }
 
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* c = object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
-            if (!c || !c->isLive()) return true;
-            if (!(layerMask & (1u << LayerOf(*c)))) return true;
-            if (ignoreTree && c->transform().IsChildOf(*ignoreTree)) return true;
-            float distance = 0;
-            Vector3 normal;
-            if (!c->Raycast(origin, direction, best ? bestDistance : maxDistance, distance, normal))
-                return true;
-            if (best && (distance > bestDistance ||
-                         (distance == bestDistance && c->instanceId() > best->instanceId())))
-                return true;
-            best = c;
-            bestDistance = distance;
-            bestNormal = normal;
+    void FreeAlgorithm(btCollisionAlgorithm* algorithm) {
+        if (!algorithm) return;
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    }
+
+    // Drops the near pairs of one collider (it left, was filed again, or has a new shape).
+    void ForgetNear(const Collider& c) {
+        std::erase_if(nearPairs, [&](NearPair& p) {
+            if (p.first != &c && p.second != &c) return false;
+            FreeAlgorithm(p.algorithm);
             return true;
-        }
+        });
+    }
 
+    // The slack around each shape's box: what Bullet adds for contacts about to form.
+    static constexpr btScalar kBoxSlack = btScalar(0.02);
+
+    // `full`: the shape or its rotation changed, so the box is built anew; else it moves with the
+    // centre (the slack covers the rounding of the move).
+    static void RefreshBox(Collider& c, bool full) {
+        const btTransform& pose = c.object->getWorldTransform();
+        const Vector3 center = FromBt(pose.getOrigin());
+        if (!full) {
+            c.boxMin = center + c.boxLow;
+            c.boxMax = center + c.boxHigh;
+            return;
+        }
+        btVector3 lo, hi;
+        c.object->getCollisionShape()->getAabb(pose, lo, hi);
+        const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+        c.boxMin = FromBt(lo - slack);
+        c.boxMax = FromBt(hi + slack);
+        c.boxLow = c.boxMin - center;
+        c.boxHigh = c.boxMax - center;
+    }
+
+    // Whether the segment from `origin` along unit `direction` for `reach` metres meets the box.
+    static bool SegmentMeetsBox(const Vector3& origin, const Vector3& direction, float reach,
+                                const Vector3& lo, const Vector3& hi) {
+        const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+        const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+        float enter = 0, exit = reach;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (o[i] < l[i] || o[i] > h[i]) return false;
+                continue;
+            }
+            const float t1 = (l[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+            enter = std::max(enter, std::min(t1, t2));
+            exit = std::min(exit, std::max(t1, t2));
+            if (enter > exit) return false;
+        }
+        return true;
+    }
+
+    // The nearest collider along a ray (see Cast): the ties to the lower instanceId, so the answer
+    // does not depend on the order the colliders are tried in.
+    struct RayQuery {
         Vector3 origin, direction;
         float maxDistance;
-        std::uint32_t layerMask;
         const Transform* ignoreTree;
         Collider* best = nullptr;
         float bestDistance = 0;
         Vector3 bestNormal;
+
+        // `c` is on a layer the ray sees.
+        void Try(Collider& c) {
+            if (!SegmentMeetsBox(origin, direction, best ? bestDistance : maxDistance, c.boxMin, c.boxMax))
+                return;
+            if (ignoreTree && c.transform().IsChildOf(*ignoreTree)) return;
+            float distance = 0;
+            Vector3 normal;
+            if (!c.Raycast(origin, direction, best ? bestDistance : maxDistance, distance, normal)) return;
+            if (best && (distance > bestDistance ||
+                         (distance == bestDistance && c.instanceId() > best->instanceId())))
+                return;
+            best = &c;
+            bestDistance = distance;
+            bestNormal = normal;
+        }
     };
 
-    // Membership in Bullet's world. Colliders without a body are filed as static, asleep: Bullet
-    // then neither pairs two of them nor refreshes their boxes each pass (Sync does, when they move).
+    // One ray's query, or none when the ray is not valid (one "physics" line until a good one comes).
+    std::optional<RayQuery> Aim(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                const Transform* ignoreTree) {
+        const float length = direction.magnitude();
+        if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
+            maxDistance < 0) {
+            if (!badRayReported)
+                Log::Warning("physics",
+                             "ray cast with a non-finite origin, a zero or non-finite direction or a "
+                             "negative distance; it hits nothing");
+            badRayReported = true;
+            return std::nullopt;
+        }
+        badRayReported = false;
+        const float reach = std::min(maxDistance, kMaxRayDistance);
+        return RayQuery{origin, direction / length, reach, ignoreTree, nullptr, 0, {}};
+    }
+
+    // Rays read the poses of the colliders they can see afresh (a FixedUpdate may have moved them
+    // since the pass): one walk reads each and tries it on every ray, as each only needs its own.
+    void Run(RayQuery* queries, int count, std::uint32_t layerMask) {
+        for (Collider* c : colliders) {
+            if (!(layerMask & (1u << LayerOf(*c)))) continue;
+            SyncPose(*c);
+            for (int i = 0; i < count; ++i) queries[i].Try(*c);
+        }
+    }
+
+    static bool Answer(const RayQuery& q, RaycastHit& hit) {
+        if (!q.best) return false;
+        hit.collider = q.best;
+        hit.distance = q.bestDistance;
+        hit.point = q.origin + q.direction * q.bestDistance;
+        hit.normal = q.bestNormal;
+        return true;
+    }
+
+    // Colliders without a body are filed as static, asleep, those with one as kinematic and awake,
+    // as Bullet's own algorithms expect of them. A collider filed again counts as new in the pair
+    // order, as it would in Bullet's broadphase.
     void File(Collider& c, bool withBody) {
         btCollisionObject& o = *c.object;
         int flags = o.getCollisionFlags() &
@@ -269,11 +363,9 @@ struct PhysicsWorld::State {
         o.setCollisionFlags(flags);
         SetTriggerFlag(o, c.isTrigger);
         o.forceActivationState(withBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        const int group = withBody ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-        const int mask = withBody ? btBroadphaseProxy::AllFilter
-                                  : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
-        world.addCollisionObject(&o, group, mask);
         c.filedWithBody = withBody;
+        c.fileOrder = ++filings;
+        RefreshBox(c, true);
     }
 
     static void SetTriggerFlag(btCollisionObject& o, bool trigger) {
@@ -283,33 +375,114 @@ struct PhysicsWorld::State {
         if (want != flags) o.setCollisionFlags(want);
     }
 
-    // Copies every live collider's pose and size to Bullet. The pass also re-files colliders whose
-    // body or trigger flag changed, and leaves the boxes of colliders with a body to Bullet, which
-    // refreshes those itself. A query needs only poses, but all of them current: nothing says which
-    // transforms were written since (about half the cost of a ray at the race's scale).
-    // A query passes the layers it can see: colliders on other layers are left as they were.
-    void SyncAll(bool forPass, std::uint32_t layerMask = ~0u) {
+    // Copies one collider's pose and size to Bullet and refreshes its box if it moved.
+    void SyncPose(Collider& c) {
+        const Collider::SyncResult r = c.Sync();
+        if (r.reshaped) ForgetNear(c);
+        if (r.moved || r.reshaped) RefreshBox(c, r.turned || r.reshaped);
+    }
+
+    // The pass's read of every live collider: its pose, and its filing when its body changed, and
+    // its trigger flag.
+    void SyncAll() {
         for (Collider* c : colliders) {
-            if (!forPass && !(layerMask & (1u << LayerOf(*c)))) continue;
-            const Collider::SyncResult r = c->Sync();
-            btCollisionObject& o = *c->object;
-            if (r.reshaped)
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(),
-                                                                          &dispatcher);
-            if (!forPass) {
-                if (r.moved || r.reshaped) world.updateSingleAabb(&o);
-                continue;
-            }
+            SyncPose(*c);
             c->passBody = c->attachedRigidbody();
             const bool withBody = c->passBody != nullptr;
             if (withBody != c->filedWithBody) {
-                world.removeCollisionObject(&o);
+                ForgetNear(*c);
                 File(*c, withBody);
                 continue;
             }
-            SetTriggerFlag(o, c->isTrigger);
-            if ((r.moved || r.reshaped) && !withBody) world.updateSingleAabb(&o);
+            SetTriggerFlag(*c->object, c->isTrigger);
         }
+    }
+
+    // The pair search: every two colliders whose boxes overlap and that may touch, found by a sweep
+    // along z. Box pairs with a trigger get the overlap test (BoxesTouch) at once, since they need no
+    // contact points; the rest become this pass's near pairs. Each pair is taken with its earlier
+    // filed side first, as Bullet orders a pair, so the tests see the two as Bullet's would.
+    void FindPairs() {
+        // Insertion sort: from one pass to the next only a few colliders overtake others.
+        for (size_t i = 1; i < sweep.size(); ++i) {
+            Collider* c = sweep[i];
+            const float z = c->boxMin.z;
+            size_t j = i;
+            for (; j > 0 && sweep[j - 1]->boxMin.z > z; --j) sweep[j] = sweep[j - 1];
+            sweep[j] = c;
+        }
+        spans.resize(sweep.size());
+        for (size_t i = 0; i < sweep.size(); ++i) {
+            const Collider& c = *sweep[i];
+            spans[i] = {c.boxMin.x, c.boxMin.y, c.boxMin.z, c.boxMax.x, c.boxMax.y, c.boxMax.z};
+        }
+        triggerTouches.clear();
+        nearNow.clear();
+        const size_t n = spans.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Span& a = spans[i];
+            for (size_t j = i + 1; j < n && spans[j].minZ <= a.maxZ; ++j) {
+                const Span& b = spans[j];
+                if (b.minX > a.maxX || b.maxX < a.minX || b.minY > a.maxY || b.maxY < a.minY) continue;
+                Collider* c0 = sweep[i];
+                Collider* c1 = sweep[j];
+                if (!MayTouch(*c0, *c1)) continue;
+                if (c1->fileOrder < c0->fileOrder) std::swap(c0, c1);
+                Consider(*c0, *c1);
+            }
+        }
+        std::sort(nearNow.begin(), nearNow.end(),
+                  [](const NearPair& x, const NearPair& y) { return x.key() < y.key(); });
+    }
+
+    void Consider(Collider& c0, Collider& c1) {
+        btCollisionObject* o0 = c0.object.get();
+        btCollisionObject* o1 = c1.object.get();
+        if (!dispatcher.needsCollision(o0, o1)) return;
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if ((c0.isTrigger || c1.isTrigger) && s0->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            s1->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (BoxesTouch(
+                    o0->getWorldTransform(), static_cast<const btBoxShape*>(s0)->getHalfExtentsWithMargin(),
+                    o1->getWorldTransform(), static_cast<const btBoxShape*>(s1)->getHalfExtentsWithMargin()))
+                triggerTouches.emplace_back(&c0, &c1);
+            return;
+        }
+        nearNow.push_back({&c0, &c1, nullptr});
+    }
+
+    // Bullet's algorithm for each near pair, kept from the last pass where the pair was near then
+    // too; the pairs no longer near let theirs go. Contact points land in the pairs' manifolds.
+    void FindContacts() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+        size_t k = 0;
+        for (NearPair& p : nearNow) {
+            for (; k < nearPairs.size() && nearPairs[k].key() < p.key(); ++k)
+                FreeAlgorithm(nearPairs[k].algorithm);
+            if (k < nearPairs.size() && nearPairs[k].key() == p.key()) p.algorithm = nearPairs[k++].algorithm;
+            btCollisionObject& o0 = *p.first->object;
+            btCollisionObject& o1 = *p.second->object;
+            const btCollisionObjectWrapper w0(nullptr, o0.getCollisionShape(), &o0, o0.getWorldTransform(),
+                                              -1, -1);
+            const btCollisionObjectWrapper w1(nullptr, o1.getCollisionShape(), &o1, o1.getWorldTransform(),
+                                              -1, -1);
+            if (!p.algorithm)
+                p.algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            if (!p.algorithm) continue;
+            btManifoldResult result(&w0, &w1);
+            p.algorithm->processCollision(&w0, &w1, dispatchInfo, &result);
+        }
+        for (; k < nearPairs.size(); ++k) FreeAlgorithm(nearPairs[k].algorithm);
+        nearPairs.swap(nearNow);
+        nearNow.clear();
+    }
+
+    void Leave(Collider& c) {
+        ForgetNear(c);
+        std::erase(colliders, &c);
+        std::erase(sweep, &c);
     }
 
     void Integrate(float dt, const Vector3& gravity) {
@@ -331,29 +504,24 @@ struct PhysicsWorld::State {
         t.bodyA = a->passBody;
         t.bodyB = b->passBody;
         if ((!t.bodyA && !t.bodyB) || t.bodyA == t.bodyB) return std::nullopt;
-        t.pair.idA = a->instanceId();
-        t.pair.idB = b->instanceId();
-        t.pair.a = a;
-        t.pair.b = b;
-        t.pair.bodyA = t.bodyA;
-        t.pair.bodyB = t.bodyB;
-        t.pair.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
-        t.pair.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
-        t.pair.trigger = a->isTrigger || b->isTrigger;
+        t.idA = a->instanceId();
+        t.idB = b->instanceId();
+        t.a = a;
+        t.b = b;
+        t.bodyIdA = t.bodyA ? t.bodyA->instanceId() : 0;
+        t.bodyIdB = t.bodyB ? t.bodyB->instanceId() : 0;
+        t.trigger = a->isTrigger || b->isTrigger;
         return t;
     }
 
     std::vector<Touch> Gather() {
         std::vector<Touch> out;
+        out.reserve(triggerTouches.size() + static_cast<size_t>(dispatcher.getNumManifolds()));
         for (const auto& [c0, c1] : triggerTouches) {
             if (!c0 || !c1 || c0 == c1) continue;
             bool flip = false;
             std::optional<Touch> t = MakeTouch(c0, c1, flip);
-            if (!t) continue;
-            // Trigger callbacks carry no contact; the midpoint stands in for the one the pair needs.
-            const Vector3 mid = (c0->bounds().center + c1->bounds().center) * 0.5f;
-            t->contacts.push_back({mid, mid, Vector3::zero(), 0});
-            out.push_back(std::move(*t));
+            if (t) out.push_back(std::move(*t));
         }
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
@@ -376,19 +544,20 @@ struct PhysicsWorld::State {
             if (t.contacts.empty()) continue;
             out.push_back(std::move(t));
         }
-        std::sort(out.begin(), out.end(),
-                  [](const Touch& x, const Touch& y) { return x.pair.key() < y.pair.key(); });
+        std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key() < y.key(); });
         // Compound shapes could give one pair several manifolds; merge them.
-        std::vector<Touch> merged;
-        for (Touch& t : out) {
-            if (!merged.empty() && merged.back().pair.key() == t.pair.key()) {
-                auto& into = merged.back().contacts;
-                into.insert(into.end(), t.contacts.begin(), t.contacts.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (kept > 0 && out[kept - 1].key() == out[i].key()) {
+                auto& into = out[kept - 1].contacts;
+                into.insert(into.end(), out[i].contacts.begin(), out[i].contacts.end());
             } else {
-                merged.push_back(std::move(t));
+                if (kept != i) out[kept] = std::move(out[i]);
+                ++kept;
             }
         }
-        return merged;
+        out.resize(kept);
+        return out;
     }
 
     void PushOut(const std::vector<Touch>& touches) {
@@ -400,7 +569,7 @@ struct PhysicsWorld::State {
         };
         std::vector<Push> pushes;
         for (const Touch& t : touches) {
-            if (t.pair.trigger) continue;
+            if (t.trigger) continue;
             const RawContact& deepest = *std::min_element(
                 t.contacts.begin(), t.contacts.end(),
                 [](const RawContact& x, const RawContact& y) { return x.distance < y.distance; });
@@ -414,8 +583,8 @@ struct PhysicsWorld::State {
                 }
                 pushes.push_back({me, me->instanceId(), otherId, towardMe, -deepest.distance * share});
             };
-            push(t.bodyA, t.bodyB, deepest.normal, t.pair.idB);
-            push(t.bodyB, t.bodyA, -deepest.normal, t.pair.idA);
+            push(t.bodyA, t.bodyB, deepest.normal, t.idB);
+            push(t.bodyB, t.bodyA, -deepest.normal, t.idA);
         }
         if (pushes.empty()) return;
         // A body whose several colliders all press into one collider moves once, by the deepest.
@@ -440,47 +609,60 @@ struct PhysicsWorld::State {
         }
     }
 
-    static Pending ExitOf(const Pair& p) {
-        return {Phase::Exit, p, {}, VelocityOf(p.bodyA.get()), VelocityOf(p.bodyB.get())};
+    static Pending ExitOf(Pair p) {
+        const Vector3 va = VelocityOf(p.bodyA.get()), vb = VelocityOf(p.bodyB.get());
+        return {Phase::Exit, std::move(p), {}, va, vb};
     }
 
-    static Pending EventOf(Phase phase, const Touch& t) {
-        return {phase, t.pair, t.contacts, VelocityOf(t.bodyA), VelocityOf(t.bodyB)};
+    // The touch's contacts move into the event: the touch is done with them.
+    static Pending EventOf(Phase phase, Touch& t) {
+        Pending ev{phase, {}, std::move(t.contacts), VelocityOf(t.bodyA), VelocityOf(t.bodyB)};
+        ev.pair.idA = t.idA;
+        ev.pair.idB = t.idB;
+        ev.pair.bodyIdA = t.bodyIdA;
+        ev.pair.bodyIdB = t.bodyIdB;
+        ev.pair.trigger = t.trigger;
+        return ev;
     }
 
     // Compares the pairs touching now with the last pass's and queues the callbacks.
     void Diff(std::vector<Touch>& touches) {
-        std::vector<Pair> next;
-        next.reserve(touches.size());
-        std::vector<Pending> exits, enters, stays;
+        next.clear();
+        exits.clear();
+        enters.clear();
+        stays.clear();
         size_t i = 0, j = 0;
         while (i < pairs.size() || j < touches.size()) {
             const bool oldOnly =
-                j == touches.size() || (i < pairs.size() && pairs[i].key() < touches[j].pair.key());
-            const bool newOnly = !oldOnly && (i == pairs.size() || touches[j].pair.key() < pairs[i].key());
+                j == touches.size() || (i < pairs.size() && pairs[i].key() < touches[j].key());
+            const bool newOnly = !oldOnly && (i == pairs.size() || touches[j].key() < pairs[i].key());
             if (oldOnly) {
-                if (pairs[i].announced) exits.push_back(ExitOf(pairs[i]));
+                if (pairs[i].announced) exits.push_back(ExitOf(std::move(pairs[i])));
                 ++i;
                 continue;
             }
             Touch& t = touches[j++];
             if (newOnly) {
                 enters.push_back(EventOf(Phase::Enter, t));
-            } else {
-                const Pair& old = pairs[i++];
-                if (old.SameKind(t.pair) && old.announced) {
-                    t.pair.announced = true;
-                    stays.push_back(EventOf(Phase::Stay, t));
-                } else {
-                    if (old.announced) exits.push_back(ExitOf(old));
-                    enters.push_back(EventOf(Phase::Enter, t));
-                }
+                next.push_back(t.MakePair());
+                continue;
             }
-            next.push_back(t.pair);
+            Pair& old = pairs[i++];
+            if (t.SameKind(old) && old.announced) {
+                stays.push_back(EventOf(Phase::Stay, t));
+                next.push_back(std::move(old));
+                continue;
+            }
+            if (old.announced) exits.push_back(ExitOf(std::move(old)));
+            enters.push_back(EventOf(Phase::Enter, t));
+            next.push_back(t.MakePair());
         }
-        pairs = std::move(next);
-        for (auto* group : {&exits, &enters, &stays})
+        pairs.swap(next);
+        next.clear();
+        for (auto* group : {&exits, &enters, &stays}) {
             for (Pending& p : *group) queue.push_back(std::move(p));
+            group->clear();
+        }
     }
 
     Pair* Find(const Pair& p) {
@@ -499,7 +681,7 @@ struct PhysicsWorld::State {
             if (!involves(p))
                 kept.push_back(std::move(p));
             else if (withExits && p.announced)
-                queue.push_back(ExitOf(p));
+                queue.push_back(ExitOf(std::move(p)));
         }
         pairs = std::move(kept);
     }
@@ -545,22 +727,31 @@ struct PhysicsWorld::State {
     }
 
     void DeliverOne(const Pending& ev) {
-        if (ev.phase != Phase::Exit) {
-            Pair* current = Find(ev.pair);
-            if (!current || !current->SameKind(ev.pair)) return;
-            if (ev.phase == Phase::Enter) current->announced = true;
+        if (ev.phase == Phase::Exit) {
+            DeliverTo(ev, ev.pair.a, ev.pair.b, ev.pair.bodyA.get(), ev.pair.bodyB.get());
+            return;
         }
-        Collider* a = ev.pair.a.get();
-        Collider* b = ev.pair.b.get();
-        if (!a || !b) return;
-        const std::vector<Weak<Behaviour>>& toA = Receivers(*a, ev.pair.bodyA.get());
-        const std::vector<Weak<Behaviour>>& toB = Receivers(*b, ev.pair.bodyB.get());
-        Call(ev, toA, true);
-        Call(ev, toB, false);
+        Pair* current = Find(ev.pair);
+        if (!current || !current->SameKind(ev.pair)) return;
+        if (ev.phase == Phase::Enter) current->announced = true;
+        // Copies: a callback may end pairs, and the list moves under `current`.
+        const Weak<Collider> a = current->a, b = current->b;
+        DeliverTo(ev, a, b, current->bodyA.get(), current->bodyB.get());
     }
 
-    static void Call(const Pending& ev, const std::vector<Weak<Behaviour>>& receivers, bool sideA) {
-        const Weak<Collider>& otherRef = sideA ? ev.pair.b : ev.pair.a;
+    static void DeliverTo(const Pending& ev, const Weak<Collider>& a, const Weak<Collider>& b,
+                          Rigidbody* bodyA, Rigidbody* bodyB) {
+        Collider* ca = a.get();
+        Collider* cb = b.get();
+        if (!ca || !cb) return;
+        const std::vector<Weak<Behaviour>>& toA = Receivers(*ca, bodyA);
+        const std::vector<Weak<Behaviour>>& toB = Receivers(*cb, bodyB);
+        Call(ev, toA, b, true);
+        Call(ev, toB, a, false);
+    }
+
+    static void Call(const Pending& ev, const std::vector<Weak<Behaviour>>& receivers,
+                     const Weak<Collider>& otherRef, bool sideA) {
         std::optional<Collision> collision;
         for (const Weak<Behaviour>& r : receivers) {
             Behaviour* target = r.get();
@@ -603,14 +794,6 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
     if (Instance)
         Log::Warning("physics", "a second PhysicsWorld replaces the first as PhysicsWorld::Instance");
     Instance = this;
-    state->world.setForceUpdateAllAabbs(false);
-    // Pairs are looked for once per pass, tree against tree, instead of each time a box moves (every
-    // box of a car moves every step, and a ray's sync moves them again), and a moving box is fattened
-    // ahead along its motion, so most steps leave the tree as it was.
-    state->broadphase.m_deferedcollide = true;
-    state->broadphase.setVelocityPrediction(1.0f);
-    state->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&state->sameBodyFilter);
-    state->dispatcher.setNearCallback(&State::NearCallback);
     if (!Engine::Instance) return;
     for (const auto& go : Engine::Instance->objects())
         for (const auto& c : go->components()) {
@@ -621,10 +804,7 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : state->colliders) {
-        state->world.removeCollisionObject(c->object.get());
-        c->world = nullptr;
-    }
+    for (Collider* c : state->colliders) c->world = nullptr;
     for (Rigidbody* b : state->bodies) b->world = nullptr;
     if (Instance == this) Instance = nullptr;
 }
@@ -642,14 +822,14 @@ void PhysicsWorld::Register(Collider& collider) {
     state->File(collider, collider.attachedRigidbody() != nullptr);
     collider.world = this;
     state->colliders.push_back(&collider);
+    state->sweep.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
     if (collider.world != this) return;
     const std::uint64_t id = collider.instanceId();
     state->EndPairs([id](const Pair& p) { return p.idA == id || p.idB == id; }, true);
-    state->world.removeCollisionObject(collider.object.get());
-    std::erase(state->colliders, &collider);
+    state->Leave(collider);
     collider.world = nullptr;
     state->Deliver();
 }
@@ -658,8 +838,7 @@ void PhysicsWorld::Forget(Collider& collider) {
     if (collider.world != this) return;
     const std::uint64_t id = collider.instanceId();
     state->EndPairs([id](const Pair& p) { return p.idA == id || p.idB == id; }, false);
-    state->world.removeCollisionObject(collider.object.get());
-    std::erase(state->colliders, &collider);
+    state->Leave(collider);
     collider.world = nullptr;
 }
 
@@ -701,15 +880,11 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
         s.badStepReported = false;
     }
     s.Integrate(dt, gravity);
-    s.SyncAll(true);
+    s.SyncAll();
+    s.FindPairs();
     // Points left in a manifold from the last pass linger until they drift past Bullet's breaking
     // threshold, which delayed exits by several steps; every pass starts from none.
-    for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
-        s.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    s.triggerTouches.clear();
-    State::detecting = &s;
-    s.world.performDiscreteCollisionDetection();
-    State::detecting = nullptr;
+    s.FindContacts();
     std::vector<Touch> touches = s.Gather();
     s.PushOut(touches);
     s.Diff(touches);
@@ -721,8 +896,11 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, std::uint32_t layerMask, const Transform* ignoreTree) {
-    bool synced = false;
-    return Cast(origin, direction, hit, maxDistance, layerMask, ignoreTree, synced);
+    State& s = *state;
+    std::optional<State::RayQuery> query = s.Aim(origin, direction, maxDistance, ignoreTree);
+    if (!query) return false;
+    s.Run(&*query, 1, layerMask);
+    return State::Answer(*query, hit);
 }
 
 std::pair<bool, bool> PhysicsWorld::RaycastPair(const Vector3& origin, const Vector3& first,
@@ -730,39 +908,20 @@ std::pair<bool, bool> PhysicsWorld::RaycastPair(const Vector3& origin, const Vec
                                                 RaycastHit& secondHit, float maxDistance,
                                                 std::uint32_t layerMask, const Transform* ignoreTree) {
     // Nothing runs between the two casts, so the second read of the poses would find none moved:
-    // each traffic car asks both ways every step, and the read was most of a ray's cost.
-    bool synced = false;
-    const bool a = Cast(origin, first, firstHit, maxDistance, layerMask, ignoreTree, synced);
-    const bool b = Cast(origin, second, secondHit, maxDistance, layerMask, ignoreTree, synced);
-    return {a, b};
-}
-
-bool PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                        std::uint32_t layerMask, const Transform* ignoreTree, bool& synced) {
+    // each traffic car asks both ways every step; one walk reads the poses and tries both rays.
     State& s = *state;
-    const float length = direction.magnitude();
-    if (!Finite(origin) || !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) ||
-        maxDistance < 0) {
-        if (!s.badRayReported)
-            Log::Warning("physics",
-                         "ray cast with a non-finite origin, a zero or non-finite direction or a "
-                         "negative distance; it hits nothing");
-        s.badRayReported = true;
-        return false;
+    std::optional<State::RayQuery> a = s.Aim(origin, first, maxDistance, ignoreTree);
+    std::optional<State::RayQuery> b = s.Aim(origin, second, maxDistance, ignoreTree);
+    if (a && b) {
+        State::RayQuery both[2] = {*a, *b};
+        s.Run(both, 2, layerMask);
+        return {State::Answer(both[0], firstHit), State::Answer(both[1], secondHit)};
     }
-    s.badRayReported = false;
-    const float reach = std::min(maxDistance, kMaxRayDistance);
-    const Vector3 unit = direction / length;
-    if (!synced) s.SyncAll(false, layerMask);
-    synced = true;
-    State::RayQuery query(origin, unit, reach, layerMask, ignoreTree);
-    s.broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
-    if (!query.best) return false;
-    hit.collider = query.best;
-    hit.distance = query.bestDistance;
-    hit.point = origin + unit * query.bestDistance;
-    hit.normal = query.bestNormal;
-    return true;
+    std::optional<State::RayQuery>& one = a ? a : b;
+    if (!one) return {false, false};
+    s.Run(&*one, 1, layerMask);
+    const bool hit = State::Answer(*one, a ? firstHit : secondHit);
+    return {a && hit, b && hit};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -773,7 +932,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         Log::Warning("physics", "IgnoreLayerCollision takes layers 0..31; ignored");
         return;
     }
-    auto& m = state->sameBodyFilter.ignoredLayers;
+    auto& m = state->ignoredLayers;
     const std::uint32_t a = 1u << layerA, b = 1u << layerB;
     if (ignore) {
         m[layerA] |= b;
@@ -786,7 +945,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-    return (state->sameBodyFilter.ignoredLayers[layerA] >> layerB) & 1u;
+    return (state->ignoredLayers[layerA] >> layerB) & 1u;
 }
 
 int PhysicsWorld::liveColliderCount() const {

@@ -1,13 +1,15 @@
 #pragma once
-// The engine's physics: collision detection on Bullet (a btCollisionWorld, no dynamics world), trigger
-// and contact callbacks, push-out of non-kinematic bodies, and ray casts. An EngineSystem, one per
-// engine (engine.AddSystem(std::make_unique<PhysicsWorld>())), reachable as `Instance` while it lives.
+// The engine's physics: collision detection, trigger and contact callbacks, push-out of non-kinematic
+// bodies, and ray casts. The pair search and the ray casts are our own (a sweep along the road axis,
+// z, where a race is spread out); Bullet's collision algorithms give the contact points of solid
+// pairs (no Bullet world, no dynamics). An EngineSystem, one per engine
+// (engine.AddSystem(std::make_unique<PhysicsWorld>())), reachable as `Instance` while it lives.
 //
 // One pass per fixed step (OnFixedStep), in this order:
 //   1. non-kinematic bodies advance by their velocity (see Rigidbody);
 //   2. every live collider's pose and size are copied from its transform;
 //   3. the contact points of the last pass are dropped, so a pair that came apart is never reported
-//      from stale points; Bullet detects contacts afresh;
+//      from stale points; the pairs whose boxes overlap are found afresh, and their contacts;
 //   4. the pairs touching now (a contact point at distance <= 0) are compared with the last pass's:
 //      new ones ENTER, kept ones STAY, lost ones EXIT. A pair with a trigger gives trigger callbacks,
 //      two solid colliders give collision callbacks. A pair counts only when at least one side has
@@ -29,8 +31,12 @@
 // - A collider or rigidbody going unlive delivers the exits of its pairs at once (when that happens
 //   inside a callback: later in the same delivery), before its object is freed.
 //
-// Ray casts read every live collider's pose afresh first, so they see moves made since the pass
-// (a FixedUpdate may move objects and cast in the same step).
+// Ray casts read the pose of every live collider on their layers afresh, so they see moves made
+// since the pass (a FixedUpdate may move objects and cast in the same step).
+//
+// Cost: a pose is read again only when a transform up its chain changed; the pair search sorts
+// the colliders' boxes along z, so it stays cheap while a scene is spread along one axis (a long
+// box, such as a road's wall, is compared with every box that starts within its length).
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +68,7 @@ public:
     Vector3 gravity{0, -9.81f, 0};  // units/s², for bodies with useGravity
 
     // Layer pairs that never touch (no trigger or contact events, no push-out), like a layer
-    // collision matrix. Set up with the scene: it applies to pairs that start touching afterwards.
+    // collision matrix. It applies from the next pass: a pair it forbids that touches now exits then.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
@@ -94,10 +100,6 @@ private:
     friend class Collider;
     friend class Rigidbody;
     struct State;
-
-    // One ray; reads the poses first unless `synced`, and sets it once they are read.
-    bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-              std::uint32_t layerMask, const Transform* ignoreTree, bool& synced);
 
     // Membership, called by the components as they go live and unlive.
     void Register(Collider& collider);

@@ -1,4 +1,4 @@
-// Layer pairs set to ignore each other never touch; every other pair still does.
+// Layer pairs set to ignore each other never touch, from the next pass on; every other pair still does.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,15 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverTouchOthersStillDo) {
     }
     EXPECT_EQ(fromSame, 0);
     EXPECT_GT(fromOther, 0);
+
+    // Set while a pair touches, the rule ends it at the next pass, with its exit, and nothing after.
+    world->IgnoreLayerCollision(1, 2);
+    const size_t before = CallsOf("volume").size();
+    Step(2);
+    const CallLog heard = CallsOf("volume");
+    ASSERT_EQ(heard.size(), before + 1);
+    EXPECT_EQ(heard.back().what, "TriggerExit");
+    EXPECT_EQ(heard.back().other, "otherLayer");
 
     LogCapture log;
     world->IgnoreLayerCollision(1, 40);

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -49,10 +50,12 @@ void main() {
 // Lighting works in the game's world frame: dot products do not care about handedness.
 constexpr float kLightFocusMeters = 15;  // how far ahead of the eye lamps are judged near
 
-// The fragment shader comes in variants: unlit, and lit with a fixed count of lamps. A draw takes the
-// one that matches what reaches it, so a tower no lamp touches and every day-map draw pay for no lamp
-// loop at all; a fixed count also lets the compiler unroll it. The arithmetic is the same in every
-// variant, so the picture does not change with the choice.
+// The fragment shader comes in variants: unlit, and lit with a fixed count of lamps, each with fog or
+// without. A draw takes the one that matches what reaches it, so a tower no lamp touches and every
+// day-map draw pay for no lamp loop at all, and a draw wholly nearer than where the fog starts (the
+// car, the cockpit) pays for no fog; a fixed count also lets the compiler unroll the loop. The
+// arithmetic is the same in every variant and what a variant leaves out adds exactly nothing there,
+// so the picture does not change with the choice.
 constexpr const char* kFragmentHead = R"(#version 300 es
 precision highp float;
 )";
@@ -100,14 +103,18 @@ void main() {
 #endif
     c = base.rgb * (uAmbient + uSunColor * diffuse + lamps) + uSunColor * shine;
 #endif
+#if FOG
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(c, uFogColor, fog), base.a);
+#else
+    outColor = vec4(c, base.a);
+#endif
 }
 )";
 
-std::string FragmentSource(bool lit, int lamps) {
+std::string FragmentSource(bool lit, int lamps, bool fog) {
     return std::string(kFragmentHead) + "#define LIT " + (lit ? "1" : "0") + "\n#define LAMPS " +
-           std::to_string(lamps) + "\n" + kFragmentBody;
+           std::to_string(lamps) + "\n#define FOG " + (fog ? "1" : "0") + "\n" + kFragmentBody;
 }
 
 struct Plane {
@@ -179,7 +186,7 @@ struct WorldShader {
     GLint uLightPos = -1, uLightDir = -1, uLightColor = -1;
     unsigned uploadedLights = ~0u;  // which of the camera's lamps its arrays hold now, as bits
 
-    WorldShader(bool lit, int lamps) : program(kVertex, FragmentSource(lit, lamps).c_str()) {
+    WorldShader(bool lit, int lamps, bool fog) : program(kVertex, FragmentSource(lit, lamps, fog).c_str()) {
         const GLuint p = program.id();
         uViewProj = glGetUniformLocation(p, "uViewProj");
         uModel = glGetUniformLocation(p, "uModel");
@@ -198,8 +205,9 @@ struct WorldShader {
 };
 
 struct RenderSystem::Gpu {
-    // [0] unlit; [1 + n] lit by the sun and n lamps.
-    std::array<std::unique_ptr<WorldShader>, 2 + kMaxLights> shaders;
+    // [0] unlit; [1 + n] lit by the sun and n lamps; the same again from kFogFree on without fog.
+    static constexpr size_t kFogFree = 2 + kMaxLights;
+    std::array<std::unique_ptr<WorldShader>, 2 * kFogFree> shaders;
     const WorldShader* current = nullptr;  // the program in use now
     GLuint vertexArray = 0;
     MeshCache meshes;
@@ -210,11 +218,16 @@ struct RenderSystem::Gpu {
     std::vector<const LightItem*> cameraLights;  // the current camera's, at most kMaxLights
     std::unordered_map<const Transform*, Matrix4> worldOf;
     UiDrawList list;
+    Vector3 cameraEye;        // the current camera's position
+    float fogFreeMeters = 0;  // nearer than this to the eye no fog shows; infinite with fog off
 
     Gpu() {
-        shaders[0] = std::make_unique<WorldShader>(false, 0);
-        for (int n = 0; n <= kMaxLights; ++n)
-            shaders[static_cast<size_t>(1 + n)] = std::make_unique<WorldShader>(true, n);
+        for (size_t fogFree : {size_t{0}, kFogFree}) {
+            shaders[fogFree] = std::make_unique<WorldShader>(false, 0, fogFree == 0);
+            for (int n = 0; n <= kMaxLights; ++n)
+                shaders[fogFree + static_cast<size_t>(1 + n)] =
+                    std::make_unique<WorldShader>(true, n, fogFree == 0);
+        }
         glGenVertexArrays(1, &vertexArray);
     }
     // Every variant links, or the world is not drawn at all (a half-lit picture would mislead).
@@ -363,6 +376,8 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     const Vector3 sun =
         look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection.normalized() : Vector3::down();
     const bool fogOn = look.fogEnd > look.fogStart;
+    cameraEye = eyePosition;
+    fogFreeMeters = fogOn ? look.fogStart : std::numeric_limits<float>::infinity();
     for (auto& shader : shaders) {
         const WorldShader& s = *shader;
         glUseProgram(s.program.id());
@@ -514,7 +529,11 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
                                   reinterpret_cast<void*>(6 * sizeof(float)));
         }
         const unsigned lamps = item->lit ? LampsReaching(*item) : 0;
-        WorldShader& shader = *shaders[item->lit ? static_cast<size_t>(1 + std::popcount(lamps)) : 0];
+        // A margin keeps interpolation's rounding from reaching where the fog starts.
+        const bool foggy =
+            (item->center - cameraEye).magnitude() + item->radius * 1.01f + 0.05f >= fogFreeMeters;
+        WorldShader& shader = *shaders[(foggy ? 0 : kFogFree) +
+                                       (item->lit ? static_cast<size_t>(1 + std::popcount(lamps)) : 0)];
         Use(shader);
         if (lamps) UploadLights(shader, lamps);
         glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, item->model.m);

@@ -173,9 +173,14 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
     std::string name = "Road" + std::to_string(index);
     GameObject* segment = AddNode(road, name.c_str(), {0, 0, (static_cast<float>(index) - 1.0f) * len});
     const float width = layout.wallX * 2.0f;
-    AddPart(*segment, "Ground", BoxMesh({400.0f, 0.1f, len}), PaintMaterial("Ground", layout.groundColor),
-            {0, -0.12f, 0});
-    AddPart(*segment, "Asphalt", BoxMesh({width + 1.0f, 0.1f, len}),
+    // The ground is two verges reaching 200 m out from the asphalt's edges, not one slab under it:
+    // under the road it could never be seen, yet a software renderer paid for every pixel of it there.
+    const float asphaltHalf = width * 0.5f + 0.5f, verge = 200.0f - asphaltHalf;
+    auto ground = PaintMaterial("Ground", layout.groundColor);
+    for (float side : {-1.0f, 1.0f})
+        AddPart(*segment, "Ground", BoxMesh({verge, 0.1f, len}), ground,
+                {side * (asphaltHalf + verge * 0.5f), -0.12f, 0});
+    AddPart(*segment, "Asphalt", BoxMesh({asphaltHalf * 2.0f, 0.1f, len}),
             PaintMaterial("Asphalt", layout.roadColor), {0, -0.05f, 0});
 
     // Dashed lane lines between lanes, solid lines at the edges: the dashes are what sell the speed.

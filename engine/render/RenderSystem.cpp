@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -50,10 +51,12 @@ void main() {
 // Lighting works in the game's world frame: dot products do not care about handedness.
 constexpr float kLightFocusMeters = 15;  // how far ahead of the eye lamps are judged near
 
-// The fragment shader comes in variants: unlit, and lit with a fixed count of lamps. A draw takes the
-// one that matches what reaches it, so a tower no lamp touches and every day-map draw pay for no lamp
-// loop at all; a fixed count also lets the compiler unroll it. The arithmetic is the same in every
-// variant, so the picture does not change with the choice.
+// The fragment shader comes in variants: unlit, and lit with a fixed count of lamps, each with fog or
+// without. A draw takes the one that matches what reaches it, so a tower no lamp touches and every
+// day-map draw pay for no lamp loop at all, and a draw wholly nearer than where the fog starts (the
+// car, the cockpit) pays for no fog; a fixed count also lets the compiler unroll the loop. The
+// arithmetic is the same in every variant and what a variant leaves out adds exactly nothing there,
+// so the picture does not change with the choice.
 constexpr const char* kFragmentHead = R"(#version 300 es
 precision highp float;
 )";
@@ -101,14 +104,18 @@ void main() {
 #endif
     c = base.rgb * (uAmbient + uSunColor * diffuse + lamps) + uSunColor * shine;
 #endif
+#if FOG
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(c, uFogColor, fog), base.a);
+#else
+    outColor = vec4(c, base.a);
+#endif
 }
 )";
 
-std::string FragmentSource(bool lit, int lamps) {
+std::string FragmentSource(bool lit, int lamps, bool fog) {
     return std::string(kFragmentHead) + "#define LIT " + (lit ? "1" : "0") + "\n#define LAMPS " +
-           std::to_string(lamps) + "\n" + kFragmentBody;
+           std::to_string(lamps) + "\n#define FOG " + (fog ? "1" : "0") + "\n" + kFragmentBody;
 }
 
 struct Plane {
@@ -187,7 +194,7 @@ struct WorldShader {
     unsigned uploadedLights = ~0u;  // which of the camera's lamps its arrays hold now, as bits
     bool identityModel = false;     // its model, normal matrix and colour are the batches' identity
 
-    WorldShader(bool lit, int lamps) : program(kVertex, FragmentSource(lit, lamps).c_str()) {
+    WorldShader(bool lit, int lamps, bool fog) : program(kVertex, FragmentSource(lit, lamps, fog).c_str()) {
         const GLuint p = program.id();
         uViewProj = glGetUniformLocation(p, "uViewProj");
         uModel = glGetUniformLocation(p, "uModel");
@@ -206,8 +213,9 @@ struct WorldShader {
 };
 
 struct RenderSystem::Gpu {
-    // [0] unlit; [1 + n] lit by the sun and n lamps.
-    std::array<std::unique_ptr<WorldShader>, 2 + kMaxLights> shaders;
+    // [0] unlit; [1 + n] lit by the sun and n lamps; the same again from kFogFree on without fog.
+    static constexpr size_t kFogFree = 2 + kMaxLights;
+    std::array<std::unique_ptr<WorldShader>, 2 * kFogFree> shaders;
     const WorldShader* current = nullptr;  // the program in use now
     GLuint vertexArray = 0;
     MeshCache meshes;
@@ -228,6 +236,8 @@ struct RenderSystem::Gpu {
     std::uint32_t worldStamp = 1;
     size_t worldCount = 0;
     UiDrawList list;
+    Vector3 cameraEye;        // the current camera's position
+    float fogFreeMeters = 0;  // nearer than this to the eye no fog shows; infinite with fog off
 
     // Batching: small meshes of consecutive draws that share a shader variant and lamps are moved
     // into world space here and drawn together. Each camera pass of a frame fills its own pair of
@@ -254,9 +264,12 @@ struct RenderSystem::Gpu {
     bool cullOn = false;
 
     Gpu() {
-        shaders[0] = std::make_unique<WorldShader>(false, 0);
-        for (int n = 0; n <= kMaxLights; ++n)
-            shaders[static_cast<size_t>(1 + n)] = std::make_unique<WorldShader>(true, n);
+        for (size_t fogFree : {size_t{0}, kFogFree}) {
+            shaders[fogFree] = std::make_unique<WorldShader>(false, 0, fogFree == 0);
+            for (int n = 0; n <= kMaxLights; ++n)
+                shaders[fogFree + static_cast<size_t>(1 + n)] =
+                    std::make_unique<WorldShader>(true, n, fogFree == 0);
+        }
         glGenVertexArrays(1, &vertexArray);
         // Enough for a frame's usual passes (the mirror's and the window's, opaque and see-through),
         // made up front so the buffer count stays flat; more are added if a frame needs them.
@@ -458,6 +471,8 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     const Vector3 sun =
         look.sunDirection.sqrMagnitude() > 1e-8f ? look.sunDirection.normalized() : Vector3::down();
     const bool fogOn = look.fogEnd > look.fogStart;
+    cameraEye = eyePosition;
+    fogFreeMeters = fogOn ? look.fogStart : std::numeric_limits<float>::infinity();
     for (auto& shader : shaders) {
         const WorldShader& s = *shader;
         glUseProgram(s.program.id());
@@ -484,14 +499,21 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
         }
         item.viewDepth = Vector3::Dot(item.center - eyePosition, ahead);
         item.lamps = item.lit ? LampsReaching(item) : 0;
-        item.shader = item.lit ? 1 + std::popcount(item.lamps) : 0;
+        // A margin keeps interpolation's rounding from reaching where the fog starts.
+        const bool foggy =
+            (item.center - eyePosition).magnitude() + item.radius * 1.01f + 0.05f >= fogFreeMeters;
+        item.shader = static_cast<int>(foggy ? 0 : kFogFree) + (item.lit ? 1 + std::popcount(item.lamps) : 0);
         (item.translucent ? translucent : opaque).push_back(&item);
     }
 
-    // Opaque surfaces by shader, cheapest first, and within one near to far, so the depth test throws
-    // away hidden pixels before their lighting is worked out (towers behind towers at night) while
-    // draws that share a shader and lamps stay together to be batched.
+    // Opaque surfaces: the fog-free ones first (they are the nearest: the car, the cockpit), then by
+    // shader, cheapest first, and within one near to far, so the depth test throws away hidden pixels
+    // before their lighting is worked out (towers behind towers at night) while draws that share a
+    // shader and lamps stay together to be batched.
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        const bool nearA = a->shader >= static_cast<int>(kFogFree),
+                   nearB = b->shader >= static_cast<int>(kFogFree);
+        if (nearA != nearB) return nearA;
         if (a->shader != b->shader) return a->shader < b->shader;
         if (a->lamps != b->lamps) return a->lamps < b->lamps;
         if (a->cull != b->cull) return a->cull;

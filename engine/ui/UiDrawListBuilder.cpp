@@ -394,7 +394,7 @@ void UiDrawListBuilder::DrawText(const Canvas& canvas, const Rect& rect, std::st
                 const float u1 = static_cast<float>(g.x + g.width) / page;
                 const float v1 = static_cast<float>(g.y + g.height) / page;
                 out.AddQuad({x0, y0, u0, v0, color}, {x1, y0, u1, v0, color}, {x1, y1, u1, v1, color},
-                            {x0, y1, u0, v1, color}, face->pageKeys[static_cast<size_t>(g.page)]);
+                            {x0, y1, u0, v1, color}, fonts.pageKey(g.page));
             }
             pen += g.advance;
         }

@@ -66,6 +66,7 @@ void RaceFrame(benchmark::State& state) {
         state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / static_cast<double>(frames ? frames : 1);
         state.counters["draw_calls"] = render->lastFrame().drawCalls;
         state.counters["mirror"] = render->lastFrame().insets;
+        state.counters["ui_draw_calls"] = render->lastFrame().uiDrawCalls;
     }
 }
 BENCHMARK(RaceFrame)

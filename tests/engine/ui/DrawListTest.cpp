@@ -2,6 +2,7 @@
 // state tints, text layout from the font atlas, and bad text data.
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -542,6 +543,56 @@ TEST_F(DrawListTest, GlyphsSampleInkFromTheAtlas) {
         for (int x = x0; x < x1; ++x) inked += page->alpha[static_cast<size_t>(y * page->width + x)] > 0;
     EXPECT_GT(inked, (x1 - x0) * (y1 - y0) / 4);
     EXPECT_EQ(page->alpha[0], 0);  // outside every glyph
+}
+
+TEST_F(DrawListTest, ATextRebuildsItsGlyphsWhenAnythingItIsLaidOutFromChanges) {
+    const Layout at{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 100}};
+    Text* t = Label("Score 10", at, TextAnchor::MiddleCenter, 20);
+    Build();
+    const std::vector<Box> first = Glyphs();
+    ASSERT_EQ(first.size(), 7u);
+    Build();  // nothing changed: the same quads
+    const std::vector<Box> again = Glyphs();
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i].x0, first[i].x0);
+        EXPECT_EQ(again[i].u0, first[i].u0);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Text&)> change;
+        size_t glyphs;
+        std::function<bool(const Box& now, const Box& was)> moved;  // on the first glyph
+    };
+    const Case cases[] = {
+        {"string", [](Text& x) { x.text = "Score 100"; }, 8,
+         [](const Box& now, const Box& was) { return now.x0 < was.x0; }},  // centred: wider starts left
+        {"size", [](Text& x) { x.fontSize = 40; }, 7,
+         [](const Box& now, const Box& was) { return now.x1 - now.x0 > was.x1 - was.x0; }},
+        {"bold", [](Text& x) { x.bold = true; }, 7,
+         [](const Box& now, const Box& was) { return now.u0 != was.u0; }},
+        {"alignment", [](Text& x) { x.alignment = TextAnchor::UpperLeft; }, 7,
+         [](const Box& now, const Box& was) { return now.y0 < was.y0; }},
+        {"rect",
+         [](Text& x) {
+             x.gameObject().GetComponent<RectTransform>()->anchoredPosition = {150, 100};
+         },
+         7, [](const Box& now, const Box& was) { return now.x0 == was.x0 + 50; }},
+        {"colour only", [](Text& x) { x.color = Color::red(); }, 7,
+         [](const Box& now, const Box& was) { return now.x0 == was.x0 && now.color == Color::red(); }},
+    };
+    for (const Case& c : cases) {
+        Text* fresh = Label("Score 10", at, TextAnchor::MiddleCenter, 20);
+        t->gameObject().SetActive(false);
+        Build();
+        const Box was = Glyphs().at(0);
+        c.change(*fresh);
+        Build();
+        const std::vector<Box> now = Glyphs();
+        ASSERT_EQ(now.size(), c.glyphs) << c.name;
+        EXPECT_TRUE(c.moved(now[0], was)) << c.name;
+        t = fresh;
+    }
 }
 
 TEST_F(DrawListTest, TextScalesWithTheCanvas) {

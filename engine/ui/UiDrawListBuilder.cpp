@@ -44,7 +44,6 @@ public:
     WidgetWalk order;
     std::vector<OwnedGraphic> drawable;
     std::vector<Item>* items = nullptr;
-    std::vector<const Selectable*>* tinters = nullptr;
 
     void Run(Canvas& canvas) {
         Canvas* root = &canvas;
@@ -52,10 +51,6 @@ public:
             canvas,
             [this, root](GameObject& go, const RectTransform::Frame& frame, bool hasRect, int sortOrder,
                          long seq) {
-                for (const auto& part : go.components())
-                    if (auto* s = dynamic_cast<const Selectable*>(part.get());
-                        s && s->targetGraphic && !s->destroying() && s->isActiveAndEnabled())
-                        tinters->push_back(s);
                 const auto [first, last] =
                     std::equal_range(drawable.begin(), drawable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
                 if (!hasRect || first == last) return;
@@ -99,7 +94,10 @@ void UiDrawListBuilder::Build(UiDrawList& out) {
     // Gather what is drawn, in the hit test's walk.
     Walk walk;
     walk.items = &items;
-    walk.tinters = &tinters;
+    // The selectables that tint a graphic, from their own registry: no component of the walk needs a
+    // type test for them.
+    for (const Selectable* s : Selectable::allSelectables())
+        if (s->targetGraphic && !s->destroying() && s->isActiveAndEnabled()) tinters.push_back(s);
     walk.order.FindNested();
     for (Graphic* g : Graphic::liveGraphics())
         if (g->isLive() && g->enabled && !g->destroying()) walk.drawable.push_back({&g->gameObject(), g});

@@ -117,7 +117,7 @@ private:
 
     UiImages* images;
     std::vector<Item> items;                 // reused between frames
-    std::vector<const Selectable*> tinters;  // selectables met on the walk
+    std::vector<const Selectable*> tinters;  // live selectables with a target graphic
     // Reused by text layout.
     struct Step {
         float kern, advance;  // pixels

@@ -69,6 +69,7 @@ void RaceFrame(benchmark::State& state) {
         state.counters["triangles"] = render->lastFrame().triangles;
         state.counters["cached_meshes"] = render->cachedMeshCount();
         state.counters["mirror"] = render->lastFrame().insets;
+        state.counters["ui_draw_calls"] = render->lastFrame().uiDrawCalls;
     }
 }
 BENCHMARK(RaceFrame)

@@ -862,23 +862,29 @@ void RenderSystem::OnRender() {
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(2);
     }
-    g.ui.Draw(list, widgetImages, w, h);
-
-    // Each layer fills a list of its own: a builder may replace what it is handed.
+    // Each layer fills a list of its own (a builder may replace what it is handed) and draws into a
+    // slot of its own, so a layer that did not change is not uploaded again.
+    enum : int { kInsetSlot, kWidgetSlot, kFpsSlot, kFirstLayerSlot };
+    const long uiCallsBefore = g.ui.drawCallCount(), uiUploadsBefore = g.ui.uploadCount();
+    g.ui.Draw(list, widgetImages, w, h, kInsetSlot);
     list.Clear();
     if (widgets) widgets(list);
     stats.uiIndices += static_cast<int>(list.indices.size());
-    g.ui.Draw(list, widgetImages, w, h);
-    for (ImmediateLayer& layer : immediate) {
+    g.ui.Draw(list, widgetImages, w, h, kWidgetSlot);
+    for (size_t i = 0; i < immediate.size(); ++i) {
+        ImmediateLayer& layer = immediate[i];
         list.Clear();
         layer.draw(list);
         stats.uiIndices += static_cast<int>(list.indices.size());
-        g.ui.Draw(list, layer.images ? layer.images : widgetImages, w, h);
+        g.ui.Draw(list, layer.images ? layer.images : widgetImages, w, h,
+                  kFirstLayerSlot + static_cast<int>(i));
     }
     list.Clear();
     fps.Draw(list, static_cast<float>(w), static_cast<float>(h));
     stats.uiIndices += static_cast<int>(list.indices.size());
-    g.ui.Draw(list, widgetImages, w, h);
+    g.ui.Draw(list, widgetImages, w, h, kFpsSlot);
+    stats.uiDrawCalls = static_cast<int>(g.ui.drawCallCount() - uiCallsBefore);
+    stats.uiUploads = static_cast<int>(g.ui.uploadCount() - uiUploadsBefore);
 }
 
 void RenderSystem::Present() {

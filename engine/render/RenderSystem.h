@@ -50,14 +50,16 @@ public:
 
     // What the last frame drew, for tests and the benchmark.
     struct FrameStats {
-        int cameras = 0;    // cameras drawn, target textures included
-        int drawn = 0;      // mesh renderers drawn, summed over the cameras
-        int drawCalls = 0;  // the GL draws that took: batching sends many small meshes in one
-        int triangles = 0;  // triangles those draws sent
-        int culled = 0;     // renderers left out by a camera's view volume
-        int insets = 0;     // target-texture pictures shown in the window
-        int uiIndices = 0;  // indices of the widget and immediate draw lists (insets not counted)
-        int lights = 0;     // lamps lighting the picture, summed over the cameras
+        int cameras = 0;      // cameras drawn, target textures included
+        int drawn = 0;        // mesh renderers drawn, summed over the cameras
+        int drawCalls = 0;    // the GL draws that took: batching sends many small meshes in one
+        int triangles = 0;    // triangles those draws sent
+        int culled = 0;       // renderers left out by a camera's view volume
+        int insets = 0;       // target-texture pictures shown in the window
+        int uiIndices = 0;    // indices of the widget and immediate draw lists (insets not counted)
+        int lights = 0;       // lamps lighting the picture, summed over the cameras
+        int uiDrawCalls = 0;  // draw calls of the widget pass, insets and layers included
+        int uiUploads = 0;    // widget-pass lists copied to the driver (unchanged ones are not)
     };
 
     // Lamps (engine::Light) one camera draws at most; the shader's arrays hold this many.

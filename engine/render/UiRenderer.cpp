@@ -28,15 +28,32 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
-void main() { outColor = texture(uTexture, vUv) * vColor; }
+// Plain colour comes with u below -1 (see kPlainU), so plain and textured quads share one draw. The
+// texture is sampled outside the choice: no mipmaps, so the sample's neighbours never matter.
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    outColor = (vUv.x < -1.0 ? vec4(1.0) : texel) * vColor;
+}
 )";
 
-GLuint MakeTexture(int w, int h, const void* rgba) {
+// The u that marks a plain-colour vertex; real texture coordinates are 0..1.
+constexpr float kPlainU = -2.0f;
+
+GLuint MakeTexture(int w, int h, const void* pixels, bool mask = false) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mask) {
+        // One byte a pixel in memory; the sampler reads it as white with that alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -49,15 +66,15 @@ GLuint MakeTexture(int w, int h, const void* rgba) {
 UiRenderer::UiRenderer() : program(std::make_unique<GlProgram>(kVertex, kFragment)) {
     screenUniform = program->Uniform("uScreen");
     textureUniform = program->Uniform("uTexture");
-    vertexBuffer = GenCountedBuffer();
-    indexBuffer = GenCountedBuffer();
     const unsigned char pixel[4] = {255, 255, 255, 255};
     white = MakeTexture(1, 1, pixel);
 }
 
 UiRenderer::~UiRenderer() {
-    DeleteCountedBuffer(vertexBuffer);
-    DeleteCountedBuffer(indexBuffer);
+    for (Slot& slot : slots) {
+        DeleteCountedBuffer(slot.vertexBuffer);
+        DeleteCountedBuffer(slot.indexBuffer);
+    }
     glDeleteTextures(1, &white);
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.texture);
 }
@@ -66,22 +83,77 @@ GLuint UiRenderer::TextureFor(const std::string& key, UiImageSource* images) {
     if (key.empty()) return white;
     if (auto it = external.find(key); it != external.end()) return it->second;
     const UiImage* image = images ? images->Find(key) : nullptr;
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
-        return white;
+    if (!image || image->width <= 0 || image->height <= 0) return white;
+    const size_t pixels = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
+    const bool mask = image->isMask();
+    if (mask ? image->alpha.size() < pixels : image->rgba.size() < pixels * 4) return white;
     Uploaded& up = textures[key];
     if (up.texture && up.version == image->version && up.width == image->width && up.height == image->height)
         return up.texture;
     if (up.texture) glDeleteTextures(1, &up.texture);
-    up.texture = MakeTexture(image->width, image->height, image->rgba.data());
+    up.texture =
+        MakeTexture(image->width, image->height, mask ? image->alpha.data() : image->rgba.data(), mask);
     up.version = image->version;
     up.width = image->width;
     up.height = image->height;
     return up.texture;
 }
 
-void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowWidth, int windowHeight) {
-    if (list.empty() || !program->id()) return;
+// The list as uploaded: plain-colour vertices marked, and commands merged where neighbours can share
+// one texture (plain colour fits any). Only what the list holds decides, so equal lists give equal
+// uploads.
+void UiRenderer::Prepare(const UiDrawList& list, UiImageSource* images, Slot& slot) {
+    staged.assign(list.vertices.begin(), list.vertices.end());
+    runs.clear();
+    const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
+    const auto vertexTotal = static_cast<std::uint32_t>(staged.size());
+    for (const UiDrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0 || cmd.firstIndex >= indexTotal) continue;
+        const std::uint32_t count = std::min(cmd.indexCount, indexTotal - cmd.firstIndex);
+        const GLuint texture = TextureFor(cmd.texture, images);
+        const bool plain = texture == white;
+        if (plain)
+            for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + count; ++i)
+                if (const std::uint32_t v = list.indices[i]; v < vertexTotal) staged[v].u = kPlainU;
+        // A run draws a contiguous range of indices: merge only when this command continues it.
+        Run* last = runs.empty() ? nullptr : &runs.back();
+        if (last && last->firstIndex + last->indexCount == cmd.firstIndex &&
+            (plain || last->texture == white || last->texture == texture)) {
+            last->indexCount += count;
+            if (!plain) last->texture = texture;
+        } else {
+            runs.push_back({texture, cmd.firstIndex, count});
+        }
+    }
+    // The buffers keep the last upload: a list unchanged since then (most frames of a menu) costs no
+    // copy into the driver.
+    if (staged.size() != slot.vertices.size() || list.indices != slot.indices ||
+        !std::equal(staged.begin(), staged.end(), slot.vertices.begin(),
+                    [](const UiVertex& a, const UiVertex& b) {
+                        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+                    })) {
+        glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged.size() * sizeof(UiVertex)),
+                     staged.data(), GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                     list.indices.data(), GL_DYNAMIC_DRAW);
+        slot.vertices.swap(staged);
+        slot.indices = list.indices;
+        ++uploads;
+    }
+}
+
+void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowWidth, int windowHeight,
+                      int slotIndex) {
+    if (list.empty() || !program->id() || slotIndex < 0) return;
+    while (static_cast<int>(slots.size()) <= slotIndex) {
+        Slot& slot = slots.emplace_back();
+        slot.vertexBuffer = GenCountedBuffer();
+        slot.indexBuffer = GenCountedBuffer();
+    }
+    Slot& slot = slots[static_cast<size_t>(slotIndex)];
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -94,13 +166,9 @@ void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowW
     glUniform1i(textureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
+    Prepare(list, images, slot);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -110,14 +178,12 @@ void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowW
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
 
-    const std::uint32_t indexTotal = static_cast<std::uint32_t>(list.indices.size());
-    for (const UiDrawCommand& cmd : list.commands) {
-        if (cmd.indexCount == 0 || cmd.firstIndex >= indexTotal) continue;
-        const std::uint32_t count = std::min(cmd.indexCount, indexTotal - cmd.firstIndex);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture, images));
+    for (const Run& run : runs) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+            GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
+        ++drawCalls;
     }
     glDisableVertexAttribArray(2);
     glDisableVertexAttribArray(1);

@@ -123,14 +123,12 @@ FontAtlas::Glyph FontAtlas::Rasterise(Face& face, char32_t codePoint) {
         g.height = bottom - top + 1;
         g.offsetX = static_cast<float>(left + std::min(0, minX));
         g.offsetY = static_cast<float>(top);
-        Pack(face, g.width, g.height, g);
-        UiImage& page = *face.pages[static_cast<size_t>(g.page)];
+        Pack(g.width, g.height, g);
+        UiImage& page = *pages[static_cast<size_t>(g.page)];
         for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x) {
-                std::uint8_t* px = &page.rgba[static_cast<size_t>(((g.y + y) * page.width + g.x + x) * 4)];
-                px[0] = px[1] = px[2] = 255;
-                px[3] = alphaAt(left + x, top + y);
-            }
+            for (int x = 0; x < g.width; ++x)
+                page.alpha[static_cast<size_t>((g.y + y) * page.width + g.x + x)] =
+                    alphaAt(left + x, top + y);
         ++page.version;
     }
     SDL_UnlockSurface(argb);
@@ -140,46 +138,48 @@ FontAtlas::Glyph FontAtlas::Rasterise(Face& face, char32_t codePoint) {
 
 // Shelf packing: rows of glyphs left to right, a new row below when one is full, a new page when the
 // page is. A glyph larger than a page (a font size no screen needs) is clipped to the page.
-void FontAtlas::Pack(Face& face, int width, int height, Glyph& glyph) {
+void FontAtlas::Pack(int width, int height, Glyph& glyph) {
     width = std::min(width, kPageSize - kGlyphPadding);
     height = std::min(height, kPageSize - kGlyphPadding);
     glyph.width = width;
     glyph.height = height;
-    auto newPage = [this, &face] {
+    auto newPage = [this] {
         auto page = std::make_unique<UiImage>();
         page->width = page->height = kPageSize;
-        page->rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-        for (size_t i = 0; i < page->rgba.size(); i += 4)
-            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
-        face.pages.push_back(std::move(page));
-        face.pageKeys.push_back(PageKey(face, static_cast<int>(face.pages.size()) - 1));
-        pagesByKey[face.pageKeys.back()] = face.pages.back().get();
-        face.shelfX = face.shelfY = kGlyphPadding;
-        face.shelfHeight = 0;
+        page->alpha.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+        pages.push_back(std::move(page));
+        pageKeys.push_back(PageKey(static_cast<int>(pages.size()) - 1));
+        shelfX = shelfY = kGlyphPadding;
+        shelfHeight = 0;
     };
-    if (face.pages.empty()) newPage();
-    if (face.shelfX + width + kGlyphPadding > kPageSize) {
-        face.shelfX = kGlyphPadding;
-        face.shelfY += face.shelfHeight + kGlyphPadding;
-        face.shelfHeight = 0;
+    if (pages.empty()) newPage();
+    if (shelfX + width + kGlyphPadding > kPageSize) {
+        shelfX = kGlyphPadding;
+        shelfY += shelfHeight + kGlyphPadding;
+        shelfHeight = 0;
     }
-    if (face.shelfY + height + kGlyphPadding > kPageSize) newPage();
-    glyph.page = static_cast<int>(face.pages.size()) - 1;
-    glyph.x = face.shelfX;
-    glyph.y = face.shelfY;
-    face.shelfX += width + kGlyphPadding;
-    face.shelfHeight = std::max(face.shelfHeight, height);
+    if (shelfY + height + kGlyphPadding > kPageSize) newPage();
+    glyph.page = static_cast<int>(pages.size()) - 1;
+    glyph.x = shelfX;
+    glyph.y = shelfY;
+    shelfX += width + kGlyphPadding;
+    shelfHeight = std::max(shelfHeight, height);
 }
 
-std::string FontAtlas::PageKey(const Face& face, int page) {
-    std::string key = "font:" + face.stem + ":" + std::to_string(face.pixelSize);
-    if (page > 0) key += "/" + std::to_string(page);
-    return key;
+std::string FontAtlas::PageKey(int page) {
+    return "font:" + std::to_string(page);
 }
 
 const UiImage* FontAtlas::Find(const std::string& key) {
-    auto it = pagesByKey.find(key);
-    return it == pagesByKey.end() ? nullptr : it->second;
+    // Keys are made by PageKey alone, so parsing the number back is exact; anything else is unknown.
+    if (key.size() < 6 || key.compare(0, 5, "font:") != 0) return nullptr;
+    int page = 0;
+    for (size_t i = 5; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9' || (i == 5 && key[i] == '0' && key.size() > 6)) return nullptr;
+        page = page * 10 + (key[i] - '0');
+        if (page >= static_cast<int>(pages.size())) return nullptr;
+    }
+    return pages[static_cast<size_t>(page)].get();
 }
 
 // ---------------------------------------------------------------------------------------------

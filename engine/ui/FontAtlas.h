@@ -1,15 +1,15 @@
 #pragma once
-// Glyphs of the DejaVu fonts rasterised with SDL2_ttf and packed into RGBA atlas pages, for the text
-// of the widget draw list.
+// Glyphs of the DejaVu fonts rasterised with SDL2_ttf and packed into shared coverage pages, for the
+// text of the widget draw list.
 //
 // Contract:
 // - A face is one font file at one pixel size, opened on first use and kept for the atlas's life.
 //   Families other than DejaVuSans and DejaVuSansMono fall back to DejaVuSans; bold picks the -Bold
 //   file of the family. Pixel sizes below 1 are 1.
-// - Page pixels are white with the glyph coverage in alpha, so a vertex colour tints them. Pages are
-//   kPageSize square; a face starts a new page when its current one is full. Page keys read
-//   "font:<file stem>:<pixel size>" for the first page and "font:<file stem>:<pixel size>/<n>" for
-//   page n (n >= 1). Glyph rects never move once packed, so texture coordinates stay valid.
+// - Pages are masks (UiImage::alpha: the glyph coverage, drawn white so a vertex colour tints it),
+//   kPageSize square, shared by every face: the texts of a screen mostly sample one texture, so the
+//   renderer draws them in one call. A new page starts when the last is full. Page keys read
+//   "font:<n>" for page n. Glyph rects never move once packed, so texture coordinates stay valid.
 // - A font file that is missing or unreadable is bad data: one "font" error line per file naming it
 //   and the Debian package to install; GetFace then returns null (text in it is skipped).
 // - A code point the font lacks draws U+FFFD (or '?' when even that is missing).
@@ -34,10 +34,10 @@ namespace engine {
 
 class FontAtlas : public UiImageSource {
 public:
-    // Atlas page width and height, pixels. Every face has pages of its own and most faces use a few
-    // dozen glyphs, while each page costs its size twice (these pixels and the texture made of them):
-    // 1024 gave a race 100 MB of mostly empty pages.
-    static constexpr int kPageSize = 512;
+    // Atlas page width and height, pixels. Each page costs its size twice (these bytes and the
+    // texture made of them); pages of their own per face once gave a race 100 MB of mostly empty
+    // RGBA pages, where every face of a whole visit fits one shared 1 MB mask.
+    static constexpr int kPageSize = 1024;
     static constexpr char32_t kReplacement = 0xFFFD;  // drawn for invalid UTF-8 and missing glyphs
 
     // One rasterised glyph. Offsets place its bitmap from the pen position on the line's top edge.
@@ -57,9 +57,6 @@ public:
         int height = 0;             // pixels from the top of the tallest glyph to the lowest
         _TTF_Font* font = nullptr;  // owned
         std::unordered_map<char32_t, Glyph> glyphs;
-        std::vector<std::unique_ptr<UiImage>> pages;
-        std::vector<std::string> pageKeys;            // PageKey of each page
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;  // packing cursor in the last page
     };
 
     explicit FontAtlas(std::string fontDirectory = DefaultFontDir());
@@ -80,8 +77,10 @@ public:
     const Glyph& GetGlyph(Face& face, char32_t codePoint);
     // Extra pen movement between two code points, pixels (usually 0 or negative).
     float Kerning(Face& face, char32_t previous, char32_t next);
-    // The UiImageSource key of one of a face's pages.
-    static std::string PageKey(const Face& face, int page);
+    // The UiImageSource key of a page, and the pages made so far.
+    static std::string PageKey(int page);
+    const std::string& pageKey(int page) const { return pageKeys[static_cast<size_t>(page)]; }
+    int pageCount() const { return static_cast<int>(pages.size()); }
 
     // UiImageSource: the page under a key made by PageKey, or null.
     const UiImage* Find(const std::string& key) override;
@@ -92,13 +91,15 @@ public:
 
 private:
     Glyph Rasterise(Face& face, char32_t codePoint);
-    void Pack(Face& face, int width, int height, Glyph& glyph);
+    void Pack(int width, int height, Glyph& glyph);
 
     std::string dir;
     bool ttfReady = false;                               // TTF_Init succeeded (and needs a TTF_Quit)
     std::map<std::string, std::unique_ptr<Face>> faces;  // by "stem:size"; null: file unreadable
-    std::unordered_map<std::string, const UiImage*> pagesByKey;
-    std::set<std::string> reportedFiles;  // one error line per file
+    std::vector<std::unique_ptr<UiImage>> pages;
+    std::vector<std::string> pageKeys;            // PageKey of each page
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;  // packing cursor in the last page
+    std::set<std::string> reportedFiles;          // one error line per file
 };
 
 }  // namespace engine

@@ -1,6 +1,29 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+std::vector<Selectable*>& Registry() {
+    static std::vector<Selectable*> selectables;
+    return selectables;
+}
+
+}  // namespace
+
+Selectable::Selectable() {
+    Registry().push_back(this);
+}
+
+Selectable::~Selectable() {
+    std::erase(Registry(), this);
+}
+
+const std::vector<Selectable*>& Selectable::allSelectables() {
+    return Registry();
+}
 
 void Selectable::OnPointerDown(const PointerEventData&) {
     held = true;

@@ -10,6 +10,8 @@
 // - Deactivating the widget forgets its press and hover.
 // Subclasses that override a pointer callback or OnDisable call the base version first.
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -31,6 +33,14 @@ public:
     void OnPointerEnter(const PointerEventData& e) override;
     void OnPointerExit(const PointerEventData& e) override;
     void OnDisable() override;
+
+    // Every selectable that exists, active or not, in no particular order (the drawing finds its
+    // tints here instead of testing every component's type).
+    static const std::vector<Selectable*>& allSelectables();
+    Selectable();
+    ~Selectable() override;
+    Selectable(const Selectable&) = delete;
+    Selectable& operator=(const Selectable&) = delete;
 
 private:
     bool held = false;     // a pointer went down on it and is not up yet

@@ -26,11 +26,16 @@ struct UiDrawCommand {
     std::uint32_t indexCount = 0;
 };
 
-// An image the draw list refers to by key, as straight (not premultiplied) RGBA bytes, rows top first.
+// An image the draw list refers to by key, rows top first: straight (not premultiplied) RGBA bytes, or
+// for a mask (font pages) one coverage byte a pixel, drawn as white with that alpha at a quarter of
+// the memory.
 struct UiImage {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    std::uint32_t version = 0;  // bumped when the pixels change (a font atlas that grew)
+    std::vector<std::uint8_t> rgba;   // 4 bytes a pixel; empty for a mask
+    std::uint32_t version = 0;        // bumped when the pixels change (a font atlas that grew)
+    std::vector<std::uint8_t> alpha;  // 1 byte a pixel for a mask; empty otherwise
+
+    bool isMask() const { return !alpha.empty(); }
 };
 
 class UiImageSource {

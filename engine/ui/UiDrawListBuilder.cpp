@@ -44,7 +44,6 @@ public:
     WidgetWalk order;
     std::vector<OwnedGraphic> drawable;
     std::vector<Item>* items = nullptr;
-    std::vector<const Selectable*>* tinters = nullptr;
 
     void Run(Canvas& canvas) {
         Canvas* root = &canvas;
@@ -52,10 +51,6 @@ public:
             canvas,
             [this, root](GameObject& go, const RectTransform::Frame& frame, bool hasRect, int sortOrder,
                          long seq) {
-                for (const auto& part : go.components())
-                    if (auto* s = dynamic_cast<const Selectable*>(part.get());
-                        s && s->targetGraphic && !s->destroying() && s->isActiveAndEnabled())
-                        tinters->push_back(s);
                 const auto [first, last] =
                     std::equal_range(drawable.begin(), drawable.end(), OwnedGraphic{&go, nullptr}, OwnerLess);
                 if (!hasRect || first == last) return;
@@ -99,7 +94,10 @@ void UiDrawListBuilder::Build(UiDrawList& out) {
     // Gather what is drawn, in the hit test's walk.
     Walk walk;
     walk.items = &items;
-    walk.tinters = &tinters;
+    // The selectables that tint a graphic, from their own registry: no component of the walk needs a
+    // type test for them.
+    for (const Selectable* s : Selectable::allSelectables())
+        if (s->targetGraphic && !s->destroying() && s->isActiveAndEnabled()) tinters.push_back(s);
     walk.order.FindNested();
     for (Graphic* g : Graphic::liveGraphics())
         if (g->isLive() && g->enabled && !g->destroying()) walk.drawable.push_back({&g->gameObject(), g});
@@ -115,6 +113,7 @@ void UiDrawListBuilder::Build(UiDrawList& out) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
 
+    for (auto& [text, layout] : laidOut) layout.used = false;
     for (const Item& item : items) {
         if (item.list) {
             DrawList(item, out);
@@ -127,9 +126,11 @@ void UiDrawListBuilder::Build(UiDrawList& out) {
             DrawImage(item, *image, color, out);
         } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
             DrawText(*item.canvas, item.rect, text->text, text->font, text->bold, text->fontSize,
-                     text->alignment, text->color, out);
+                     text->alignment, text->color, out, text);
         }
     }
+    // Texts not drawn this frame (hidden, destroyed) give their layouts back.
+    std::erase_if(laidOut, [](const auto& entry) { return !entry.second.used; });
 }
 
 Color UiDrawListBuilder::StateTint(const Selectable& s) {
@@ -317,16 +318,32 @@ void UiDrawListBuilder::DrawList(const Item& item, UiDrawList& out) {
 
 void UiDrawListBuilder::DrawText(const Canvas& canvas, const Rect& rect, std::string_view text,
                                  const std::string& font, bool bold, int fontSize, TextAnchor alignment,
-                                 Color color, UiDrawList& out) {
+                                 Color color, UiDrawList& out, const Text* owner) {
     if (text.empty()) return;
     FontAtlas& fonts = images->fonts;
     const int pixelSize = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(std::max(1, fontSize)) * canvas.scaleFactor())));
-    FontAtlas::Face* face = fonts.GetFace(font, bold, pixelSize);
-    if (!face) return;
     const Vector2 tl = canvas.CanvasToScreen({rect.x, rect.yMax()});
     const Vector2 br = canvas.CanvasToScreen({rect.xMax(), rect.y});
+
+    // A text laid out as last frame is emitted again from its quads: the layout is a function of
+    // exactly these inputs, and packed glyphs never move in the atlas.
+    LaidOut* cached = nullptr;
+    if (owner) {
+        cached = &laidOut[owner];
+        cached->used = true;
+        if (cached->valid && cached->text == text && cached->font == font && cached->bold == bold &&
+            cached->pixelSize == pixelSize && cached->alignment == alignment && cached->tl.x == tl.x &&
+            cached->tl.y == tl.y && cached->br.x == br.x && cached->br.y == br.y) {
+            EmitGlyphs(cached->quads, color, out);
+            return;
+        }
+        cached->valid = false;
+    }
+    FontAtlas::Face* face = fonts.GetFace(font, bold, pixelSize);
+    if (!face) return;
     const float width = br.x - tl.x;
+    quads.clear();
     codePoints = FontAtlas::DecodeUtf8(text);
     const std::vector<char32_t>& cps = codePoints;
 
@@ -393,13 +410,31 @@ void UiDrawListBuilder::DrawText(const Canvas& canvas, const Rect& rect, std::st
                 const float u0 = static_cast<float>(g.x) / page, v0 = static_cast<float>(g.y) / page;
                 const float u1 = static_cast<float>(g.x + g.width) / page;
                 const float v1 = static_cast<float>(g.y + g.height) / page;
-                out.AddQuad({x0, y0, u0, v0, color}, {x1, y0, u1, v0, color}, {x1, y1, u1, v1, color},
-                            {x0, y1, u0, v1, color}, face->pageKeys[static_cast<size_t>(g.page)]);
+                quads.push_back({x0, y0, x1, y1, u0, v0, u1, v1, g.page});
             }
             pen += g.advance;
         }
         top += static_cast<float>(face->lineSkip);
     }
+    EmitGlyphs(quads, color, out);
+    if (cached) {
+        cached->valid = true;
+        cached->text.assign(text);
+        cached->font = font;
+        cached->bold = bold;
+        cached->pixelSize = pixelSize;
+        cached->alignment = alignment;
+        cached->tl = tl;
+        cached->br = br;
+        cached->quads.swap(quads);
+    }
+}
+
+void UiDrawListBuilder::EmitGlyphs(const std::vector<GlyphQuad>& glyphQuads, Color color, UiDrawList& out) {
+    const FontAtlas& fonts = images->fonts;
+    for (const GlyphQuad& q : glyphQuads)
+        out.AddQuad({q.x0, q.y0, q.u0, q.v0, color}, {q.x1, q.y0, q.u1, q.v0, color},
+                    {q.x1, q.y1, q.u1, q.v1, color}, {q.x0, q.y1, q.u0, q.v1, color}, fonts.pageKey(q.page));
 }
 
 }  // namespace engine

@@ -28,11 +28,14 @@
 // - Text is laid out at fontSize times the canvas scale factor in whole pixels, wrapped at spaces
 //   when a line is wider than the rect (a single word wider than the rect overflows it), '\n' breaks
 //   lines, and the block is placed by `alignment`. One quad per glyph with ink. A font that cannot
-//   be read skips its texts (FontAtlas logs it once).
+//   be read skips its texts (FontAtlas logs it once). A Text whose string, font, size, alignment and
+//   screen rect are as last frame reuses last frame's glyph quads (its colour may change); layouts
+//   of texts not drawn in a frame are dropped.
 // Main thread only; no GL.
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -96,8 +99,15 @@ private:
     void DrawOffset(const Canvas& canvas, const Rect& rect, Vector2 offset, const std::string& key,
                     Color color, const Turn& turn, UiDrawList& out);
     void DrawList(const Item& item, UiDrawList& out);
+    // `owner`, when given, keys the reused layout (dropdown labels have none).
     void DrawText(const Canvas& canvas, const Rect& rect, std::string_view text, const std::string& font,
-                  bool bold, int fontSize, TextAnchor alignment, Color color, UiDrawList& out);
+                  bool bold, int fontSize, TextAnchor alignment, Color color, UiDrawList& out,
+                  const Text* owner = nullptr);
+    struct GlyphQuad {  // one laid-out glyph: window pixels and page texture coordinates
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        int page;
+    };
+    void EmitGlyphs(const std::vector<GlyphQuad>& glyphQuads, Color color, UiDrawList& out);
     void Quad(const Canvas& canvas, const Rect& rect, float u0, float v0, float u1, float v1, Color color,
               const std::string& texture, UiDrawList& out, const Turn& turn);
     void Quad(const Canvas& canvas, const Rect& rect, float u0, float v0, float u1, float v1, Color color,
@@ -107,7 +117,7 @@ private:
 
     UiImages* images;
     std::vector<Item> items;                 // reused between frames
-    std::vector<const Selectable*> tinters;  // selectables met on the walk
+    std::vector<const Selectable*> tinters;  // live selectables with a target graphic
     // Reused by text layout.
     struct Step {
         float kern, advance;  // pixels
@@ -115,6 +125,18 @@ private:
     std::vector<char32_t> codePoints;
     std::vector<const FontAtlas::Glyph*> glyphs;
     std::vector<Step> steps;
+    std::vector<GlyphQuad> quads;
+    // Each drawn Text's last layout and what it was made from.
+    struct LaidOut {
+        bool valid = false, used = false;
+        std::string text, font;
+        bool bold = false;
+        int pixelSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        Vector2 tl, br;  // the rect's corners, window pixels
+        std::vector<GlyphQuad> quads;
+    };
+    std::unordered_map<const Text*, LaidOut> laidOut;
 };
 
 }  // namespace engine

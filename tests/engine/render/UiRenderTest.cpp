@@ -84,6 +84,62 @@ TEST_F(UiRenderTest, ImagesAreSampledByKeyAndReuploadedWhenTheirVersionChanges) 
     EXPECT_TRUE(Near(Draw().At(110, 110), {0, 0, 0}, 12));
 }
 
+TEST_F(UiRenderTest, PlainColourJoinsItsTexturedNeighboursInOneDrawAndUnchangedListsStayUploaded) {
+    images.images["checker"] = Checker();
+    images.images["other"] = Checker();
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // one quad each, left to right
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"plain only", {"", ""}, 1},
+        {"plain round one texture", {"", "checker", "", "checker", ""}, 1},
+        {"a missing image is plain colour", {"checker", "missing", "checker"}, 1},
+        {"two textures split", {"checker", "", "other", ""}, 2},
+        {"back to the first texture", {"checker", "other", "checker"}, 3},
+    };
+    for (const Case& c : cases) {
+        fill = [&c](engine::UiDrawList& list) {
+            for (size_t i = 0; i < c.keys.size(); ++i) {
+                const float x = 10 + 50 * static_cast<float>(i);
+                Rect(list, x, 10, x + 40, 50, Color::white(), c.keys[i]);
+            }
+        };
+        const Picture p = Draw();
+        EXPECT_EQ(render->lastFrame().uiDrawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(render->lastFrame().uiUploads, 1) << c.name;
+        // Plain colour stays white whatever texture its draw call has bound.
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const int x = 12 + 50 * static_cast<int>(i);
+            const bool plain = c.keys[i] != "checker" && c.keys[i] != "other";
+            EXPECT_TRUE(Near(p.At(x, 12), plain ? Rgb{255, 255, 255} : Rgb{255, 0, 0}, 12))
+                << c.name << " " << i;
+        }
+        // The same list again is drawn from the buffers as they are.
+        const Picture again = Draw();
+        EXPECT_EQ(render->lastFrame().uiUploads, 0) << c.name;
+        EXPECT_TRUE(Near(again.At(12, 12), p.At(12, 12), 0)) << c.name;
+    }
+    // A changed list is uploaded and shows.
+    fill = [](engine::UiDrawList& list) { Rect(list, 10, 10, 50, 50, Color::blue()); };
+    EXPECT_TRUE(Near(Draw().At(12, 12), {0, 0, 255}, 0));
+    EXPECT_EQ(render->lastFrame().uiUploads, 1);
+}
+
+TEST_F(UiRenderTest, AMaskDrawsWhiteWithItsCoverageAsAlpha) {
+    engine::UiImage mask;
+    mask.width = mask.height = 2;
+    mask.alpha = {255, 0, 128, 255};
+    mask.version = 1;
+    images.images["mask"] = mask;
+    fill = [](engine::UiDrawList& list) { Rect(list, 100, 100, 140, 140, Color::red(), "mask"); };
+    const Picture p = Draw();
+    EXPECT_TRUE(Near(p.At(105, 105), {255, 0, 0}, 12));  // full coverage, tinted
+    EXPECT_TRUE(Near(p.At(135, 105), {0, 0, 0}, 12));    // none: the black sky shows
+    EXPECT_TRUE(Near(p.At(105, 135), {128, 0, 0}, 14));  // half
+}
+
 TEST_F(UiRenderTest, ImmediateLayersDrawOverTheWidgetsInOrderAndCanBeRemoved) {
     fill = [](engine::UiDrawList& list) { Rect(list, 0, 0, 100, 100, Color::red()); };
     const int green =

@@ -2,6 +2,7 @@
 // state tints, text layout from the font atlas, and bad text data.
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -225,7 +226,7 @@ TEST_F(DrawListTest, ATextureOffsetWrapsThePictureAcrossUpToFourQuads) {
           {100, 520, 150, 545, 0.75f, 0.75f, 1, 1, {}},
           {150, 520, 300, 545, 0, 0.75f, 0.75f, 1, {}}}},
     };
-    images.sprites.Register("tile", UiImage{2, 2, std::vector<std::uint8_t>(16, 255), 0});
+    images.sprites.Register("tile", UiImage{2, 2, std::vector<std::uint8_t>(16, 255), 0, {}});
     auto* image = Widget("Backdrop", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}})->AddComponent<Image>();
     image->sprite = "tile";
     for (const Case& c : cases) {
@@ -252,7 +253,7 @@ TEST_F(DrawListTest, ATextureOffsetWrapsThePictureAcrossUpToFourQuads) {
 TEST_F(DrawListTest, AGrowingOffsetScrollsThePictureWithoutEnd) {
     // The picture column seen at one point of the rect moves steadily left to right through the
     // picture and wraps, however far the offset has grown (a backdrop scrolling for an hour).
-    images.sprites.Register("tile", UiImage{2, 2, std::vector<std::uint8_t>(16, 255), 0});
+    images.sprites.Register("tile", UiImage{2, 2, std::vector<std::uint8_t>(16, 255), 0, {}});
     auto* image = Widget("Backdrop", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}})->AddComponent<Image>();
     image->sprite = "tile";
     const float pointX = 150;  // a quarter of the way across
@@ -529,33 +530,82 @@ TEST_F(DrawListTest, GlyphsSampleInkFromTheAtlas) {
     t->bold = true;
     Build();
     ASSERT_EQ(list.commands.size(), 1u);
-    EXPECT_EQ(list.commands[0].texture, "font:DejaVuSans-Bold:40");
+    EXPECT_EQ(list.commands[0].texture, "font:0");
     const UiImage* page = images.Find(list.commands[0].texture);
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isMask());
+    EXPECT_TRUE(page->rgba.empty());
     const Box g = Glyphs().at(0);
     int inked = 0;
     const int x0 = static_cast<int>(g.u0 * page->width), x1 = static_cast<int>(g.u1 * page->width);
     const int y0 = static_cast<int>(g.v0 * page->height), y1 = static_cast<int>(g.v1 * page->height);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* px = &page->rgba[static_cast<size_t>((y * page->width + x) * 4)];
-            EXPECT_EQ(px[0], 255);
-            inked += px[3] > 0;
-        }
+        for (int x = x0; x < x1; ++x) inked += page->alpha[static_cast<size_t>(y * page->width + x)] > 0;
     EXPECT_GT(inked, (x1 - x0) * (y1 - y0) / 4);
-    EXPECT_EQ(page->rgba[3], 0);  // outside every glyph
+    EXPECT_EQ(page->alpha[0], 0);  // outside every glyph
+}
+
+TEST_F(DrawListTest, ATextRebuildsItsGlyphsWhenAnythingItIsLaidOutFromChanges) {
+    const Layout at{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 100}};
+    Text* t = Label("Score 10", at, TextAnchor::MiddleCenter, 20);
+    Build();
+    const std::vector<Box> first = Glyphs();
+    ASSERT_EQ(first.size(), 7u);
+    Build();  // nothing changed: the same quads
+    const std::vector<Box> again = Glyphs();
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i].x0, first[i].x0);
+        EXPECT_EQ(again[i].u0, first[i].u0);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Text&)> change;
+        size_t glyphs;
+        std::function<bool(const Box& now, const Box& was)> moved;  // on the first glyph
+    };
+    const Case cases[] = {
+        {"string", [](Text& x) { x.text = "Score 100"; }, 8,
+         [](const Box& now, const Box& was) { return now.x0 < was.x0; }},  // centred: wider starts left
+        {"size", [](Text& x) { x.fontSize = 40; }, 7,
+         [](const Box& now, const Box& was) { return now.x1 - now.x0 > was.x1 - was.x0; }},
+        {"bold", [](Text& x) { x.bold = true; }, 7,
+         [](const Box& now, const Box& was) { return now.u0 != was.u0; }},
+        {"alignment", [](Text& x) { x.alignment = TextAnchor::UpperLeft; }, 7,
+         [](const Box& now, const Box& was) { return now.y0 < was.y0; }},
+        {"rect",
+         [](Text& x) {
+             x.gameObject().GetComponent<RectTransform>()->anchoredPosition = {150, 100};
+         },
+         7, [](const Box& now, const Box& was) { return now.x0 == was.x0 + 50; }},
+        {"colour only", [](Text& x) { x.color = Color::red(); }, 7,
+         [](const Box& now, const Box& was) { return now.x0 == was.x0 && now.color == Color::red(); }},
+    };
+    for (const Case& c : cases) {
+        Text* fresh = Label("Score 10", at, TextAnchor::MiddleCenter, 20);
+        t->gameObject().SetActive(false);
+        Build();
+        const Box was = Glyphs().at(0);
+        c.change(*fresh);
+        Build();
+        const std::vector<Box> now = Glyphs();
+        ASSERT_EQ(now.size(), c.glyphs) << c.name;
+        EXPECT_TRUE(c.moved(now[0], was)) << c.name;
+        t = fresh;
+    }
 }
 
 TEST_F(DrawListTest, TextScalesWithTheCanvas) {
     Label("W", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}}, TextAnchor::UpperLeft, 20);
     Build();
     const Box small = Glyphs().at(0);
-    EXPECT_EQ(list.commands[0].texture, "font:DejaVuSans:20");
     engine.screen.width = 2560;
     engine.screen.height = 1440;
     Build();
-    EXPECT_EQ(list.commands[0].texture, "font:DejaVuSans:40");
+    // Both sizes share the atlas's page; the larger glyph is a rect of its own in it.
+    EXPECT_EQ(list.commands[0].texture, "font:0");
     const Box large = Glyphs().at(0);
+    EXPECT_NE(large.u0, small.u0);
     EXPECT_NEAR(large.x1 - large.x0, 2 * (small.x1 - small.x0), 2);
 }
 

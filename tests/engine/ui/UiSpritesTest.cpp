@@ -107,7 +107,7 @@ TEST_F(UiSpritesTest, AResourceThatIsNotAValidPictureIsSaidOnceAndDrawsPlainColo
 
 TEST_F(UiSpritesTest, AnImageRegisteredWithTheSpritesWinsOverAResource) {
     Resources::Register("UI/wheel", [] { return Filled(1, 1, {255, 0, 0, 255}); });
-    images.sprites.Register("UI/wheel", UiImage{1, 1, {0, 255, 0, 255}, 0});
+    images.sprites.Register("UI/wheel", UiImage{1, 1, {0, 255, 0, 255}, 0, {}});
     const UiImage* image = images.Find("UI/wheel");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{0, 255, 0, 255}));

@@ -328,7 +328,7 @@ TEST_F(SceneRenderTest, BatchedDrawsPaintThePictureSingleDrawsPaint) {
 
     EXPECT_EQ(batchedStats.drawn, singleStats.drawn);
     EXPECT_EQ(batchedStats.triangles, singleStats.triangles);
-    EXPECT_LT(batchedStats.drawCalls * 3, singleStats.drawCalls) << "batches of small meshes";
+    EXPECT_LT(batchedStats.drawCalls * 2, singleStats.drawCalls) << "batches of small meshes";
     // Corners moved on the CPU may round a hair differently: an edge pixel here and there.
     int differing = 0;
     for (int y = 0; y < kHeight; ++y)

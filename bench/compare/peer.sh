@@ -15,7 +15,8 @@
 # Ours: `cardrive --map 0 --mode 3` (a daytime highway where traffic never ends the run) with the
 # throttle held by a script. Theirs: lowest detail and no frame cap (its own options file, in a
 # temporary HOME), driven with xdotool from its menus into a practice race on its first course, where
-# the player slides down by itself. Installs xvfb, xdotool and extremetuxracer when missing.
+# the player slides down by itself. Its race caps itself at 60 frames a second in code, whatever the
+# options file says, so the counter lifts that cap too (CARDRIVE_SWAP_UNCAP=1). Installs xvfb, xdotool and extremetuxracer when missing.
 # SHOTS=DIR keeps a picture of each run, taken while it is counted.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -98,7 +99,7 @@ run() {
 [full_skybox] 0
 EOF
         HOME=$home LD_PRELOAD=$work/swapcount.so CARDRIVE_SWAP_START=$start CARDRIVE_SWAP_OUT=$out \
-            CARDRIVE_SWAP_WINDOW=$seconds "${pin[@]}" "$peer" >"$work/$tag.log" 2>&1 &
+            CARDRIVE_SWAP_WINDOW=$seconds CARDRIVE_SWAP_UNCAP=1 "${pin[@]}" "$peer" >"$work/$tag.log" 2>&1 &
         game_pid=$!
         wait_window "Tux Racer" 30 || { echo fail; return; }
         sleep 8                                         # its resources load, then the player page

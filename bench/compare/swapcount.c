@@ -6,7 +6,8 @@
 // goes to the file CARDRIVE_SWAP_OUT:
 //   frames=N seconds=S fps=F cpu_ms_per_frame=C vmhwm_kb=K
 // cpu_ms_per_frame is the CPU time of the thread that swaps (the game's main thread) per counted frame.
-// The process goes on running; the caller ends it.
+// The process goes on running; the caller ends it. CARDRIVE_SWAP_UNCAP=1 lifts a frame cap set
+// through SFML (below).
 //
 // Libraries that look the swap up themselves (SDL dlsym()s it from the handle it opened, which
 // LD_PRELOAD alone does not reach) are answered through dlsym and the GetProcAddress calls, so every
@@ -171,4 +172,17 @@ void* glXGetProcAddress(const char* name) {
 }
 void* glXGetProcAddressARB(const char* name) {
     return GlxGetProcArb(name);
+}
+
+// The peer caps its race at 60 frames a second in its own code, whatever its options file says
+// (it calls SFML's setFramerateLimit(60) when the race starts); with CARDRIVE_SWAP_UNCAP=1 every
+// such cap becomes 0, no cap, so both games are measured flat out. A game without SFML never
+// calls this and is untouched.
+typedef void (*SetLimitFn)(void*, unsigned);
+void _ZN2sf6Window17setFramerateLimitEj(void* window, unsigned limit) {
+    static SetLimitFn real;
+    if (!real) real = (SetLimitFn)RealDlsym()(RTLD_NEXT, "_ZN2sf6Window17setFramerateLimitEj");
+    const char* uncap = getenv("CARDRIVE_SWAP_UNCAP");
+    if (uncap && strcmp(uncap, "1") == 0) limit = 0;
+    if (real) real(window, limit);
 }

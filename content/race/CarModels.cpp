@@ -433,8 +433,6 @@ void BuildCar(GameObject& root, int id) {
     mirrorCamera->depth = -1;
     mirrorCamera->nearClipPlane = 0.2f;
     mirrorCamera->fieldOfView = 34;
-    // Thirty pictures a second in a strip this small read as smooth as sixty, at half the cost.
-    mirrorCamera->redrawInterval = 1.0f / 30.0f;
     mirror->SetActive(false);
 
     // The body collider and rigid body; the race makes the body solid and non-kinematic.

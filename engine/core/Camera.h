@@ -22,7 +22,8 @@ public:
     Color backgroundColor = Color::FromBytes(120, 170, 230);
     std::shared_ptr<RenderTexture> targetTexture;  // null: the window; else drawn into this texture
     // A camera drawing into a texture redraws it only once this many seconds (unscaled) have passed
-    // since it last did, and shows its last picture in between; 0 redraws every frame.
+    // since it last did, and shows its last picture in between. 0 redraws every frame, straight into
+    // its place in the window (the texture's size then only sets the picture's).
     float redrawInterval = 0;
 };
 

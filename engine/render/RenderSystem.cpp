@@ -324,7 +324,13 @@ struct RenderSystem::Gpu {
 
     CameraTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void Collect(const Engine& engine, bool withItems);
-    void DrawCamera(const Camera& camera, int width, int height, bool clearColour, FrameStats& stats);
+    // A place in the bound framebuffer: its lower left corner, its size, and whether the picture is
+    // mirrored left to right (a rear-view mirror drawn straight into the window).
+    struct Viewport {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool mirrored = false;
+    };
+    void DrawCamera(const Camera& camera, const Viewport& into, bool clearColour, FrameStats& stats);
     // Opaque passes cull the back faces of closed solids only; a translucent pass culls throughout.
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass);
     void Bake(const DrawItem& item);
@@ -446,8 +452,9 @@ void RenderSystem::Gpu::Collect(const Engine& engine, bool withItems) {
     }
 }
 
-void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, bool clearColour,
+void RenderSystem::Gpu::DrawCamera(const Camera& camera, const Viewport& into, bool clearColour,
                                    FrameStats& stats) {
+    const int width = into.width, height = into.height;
     const RenderSettings& look = RenderSettings::Current();
     const Transform& eye = camera.transform();
     const Vector3 eyePosition = eye.position();
@@ -456,13 +463,20 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     const float nearZ = std::max(0.01f, camera.nearClipPlane);
     const float farZ = std::max(nearZ + 0.01f, camera.farClipPlane);
     const Matrix4 viewProj =
+        Matrix4::Scale({into.mirrored ? -1.0f : 1.0f, 1, 1}) *
         Matrix4::Perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f),
                              static_cast<float>(width) / static_cast<float>(std::max(1, height)), nearZ,
                              farZ) *
         view;
     const auto planes = FrustumPlanes(viewProj);
 
-    glViewport(0, 0, width, height);
+    glViewport(into.x, into.y, width, height);
+    // A picture in part of the framebuffer clears only its own part.
+    const bool part = into.mirrored || into.x != 0 || into.y != 0;
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(into.x, into.y, width, height);
+    }
     glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
@@ -521,8 +535,9 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Outward faces wind counter-clockwise in the game's frame, so clockwise after the z flip.
-    glFrontFace(GL_CW);
+    // Outward faces wind counter-clockwise in the game's frame, so clockwise after the z flip, and
+    // back again in a mirror.
+    glFrontFace(into.mirrored ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     cullOn = false;
@@ -546,6 +561,7 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, int width, int height, 
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (part) glDisable(GL_SCISSOR_TEST);
 }
 
 // The lamps this camera draws: only those whose reach it can see, the highest priority first and
@@ -803,23 +819,50 @@ void RenderSystem::OnRender() {
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
     }
-    std::vector<std::pair<const Camera*, CameraTarget*>> insets;
+    const int w = target.width(), h = target.height();
+    // Each texture camera shows as a mirror at the top centre, at the texture's size in a 720-row
+    // picture. One that redraws every frame is drawn straight into its place in the window: a
+    // target of its own costs the software driver a second scene a frame, and the switch between
+    // the two stalled its pipeline (a race fell from about 370 to 190 frames a second with a mirror
+    // in a texture, to 300 with it drawn in place). One with a redraw interval keeps its picture in
+    // its texture between redraws.
+    struct Inset {
+        const Camera* camera;
+        CameraTarget* texture;    // null: drawn in place
+        int x, y, width, height;  // in the window's pixels, y down
+    };
+    std::vector<Inset> insets;
+    const float scale = static_cast<float>(h) / 720.0f;
     for (const Camera* camera : textureCameras) {
-        CameraTarget* t = g.TargetFor(camera->targetTexture);
-        if (!t) continue;
-        // A hair of slack, so an interval of two frames is two frames whatever the rounding.
-        const double now = engine.time.unscaledTime;
-        if (!t->drawn || now - t->drawnAt >= static_cast<double>(camera->redrawInterval) - 1e-4) {
-            glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
-            if (g.usable()) g.DrawCamera(*camera, t->width, t->height, true, stats);
-            t->drawn = true;
-            t->drawnAt = now;
+        const RenderTexture& wanted = *camera->targetTexture;
+        // Whole pixels, so the frame meets the picture edge to edge at any window size.
+        const float iw = static_cast<float>(std::clamp(wanted.width, 1, 4096)) * scale,
+                    ih = static_cast<float>(std::clamp(wanted.height, 1, 4096)) * scale,
+                    left = (static_cast<float>(w) - iw) * 0.5f, top = 10 * scale;
+        const auto x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
+        Inset inset{camera,
+                    nullptr,
+                    x,
+                    y,
+                    std::max(1, static_cast<int>(std::lround(left + iw)) - x),
+                    std::max(1, static_cast<int>(std::lround(top + ih)) - y)};
+        if (camera->redrawInterval > 0) {
+            CameraTarget* t = g.TargetFor(camera->targetTexture);
+            if (!t) continue;
+            // A hair of slack, so an interval of two frames is two frames whatever the rounding.
+            const double now = engine.time.unscaledTime;
+            if (!t->drawn || now - t->drawnAt >= static_cast<double>(camera->redrawInterval) - 1e-4) {
+                glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+                if (g.usable()) g.DrawCamera(*camera, {0, 0, t->width, t->height, false}, true, stats);
+                t->drawn = true;
+                t->drawnAt = now;
+            }
+            inset.texture = t;
         }
-        insets.emplace_back(camera, t);
+        insets.push_back(inset);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const int w = target.width(), h = target.height();
     if (windowCameras.empty() || !g.usable()) {
         const Color sky = RenderSettings::Current().skyColor;
         glViewport(0, 0, w, h);
@@ -827,34 +870,50 @@ void RenderSystem::OnRender() {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (g.usable())
+    if (g.usable()) {
         for (size_t i = 0; i < windowCameras.size(); ++i)
-            g.DrawCamera(*windowCameras[i], w, h, i == 0, stats);
+            g.DrawCamera(*windowCameras[i], {0, 0, w, h, false}, i == 0, stats);
+        for (const Inset& inset : insets) {
+            if (!inset.texture)
+                g.DrawCamera(*inset.camera,
+                             {inset.x, h - inset.y - inset.height, inset.width, inset.height, true}, true,
+                             stats);
+        }
+        glViewport(0, 0, w, h);
+    }
 
-    // The insets, the widgets, the tools' layers and the FPS label, all through the UI pass.
+    // The insets' frames and pictures, the widgets, the tools' layers and the FPS label, all through
+    // the UI pass.
     UiDrawList& list = g.list;
     list.Clear();
     g.ui.ClearExternalTextures();
-    const float scale = static_cast<float>(h) / 720.0f;
     for (size_t i = 0; i < insets.size(); ++i) {
-        const std::string key = "render:camera" + std::to_string(i);
-        g.ui.SetExternalTexture(key, insets[i].second->colour);
-        const float iw = static_cast<float>(insets[i].second->width) * scale;
-        const float ih = static_cast<float>(insets[i].second->height) * scale;
-        const float x0 = (static_cast<float>(w) - iw) * 0.5f, y0 = 10 * scale,
-                    border = std::max(2.0f, 3 * scale);
-        // A pale rim round a dark bezel: the frame reads on a bright sky and in the night alike.
+        const Inset& inset = insets[i];
+        const auto x0 = static_cast<float>(inset.x), y0 = static_cast<float>(inset.y),
+                   x1 = static_cast<float>(inset.x + inset.width),
+                   y1 = static_cast<float>(inset.y + inset.height);
+        const float border = std::max(2.0f, 3 * scale), rim = std::max(1.0f, 1.5f * scale);
         auto rect = [&list](float l, float t, float r, float b, const Color& c) {
             list.AddQuad({l, t, 0, 0, c}, {r, t, 0, 0, c}, {r, b, 0, 0, c}, {l, b, 0, 0, c});
         };
-        const float rim = std::max(1.0f, 1.5f * scale);
-        rect(x0 - border - rim, y0 - border - rim, x0 + iw + border + rim, y0 + ih + border + rim,
-             Color(0.72f, 0.74f, 0.78f, 1));
-        rect(x0 - border, y0 - border, x0 + iw + border, y0 + ih + border, Color(0.08f, 0.08f, 0.09f, 1));
-        // Texture rows start at the bottom; u runs right to left for the mirror image.
-        const Color white = Color::white();
-        list.AddQuad({x0, y0, 1, 1, white}, {x0 + iw, y0, 0, 1, white}, {x0 + iw, y0 + ih, 0, 0, white},
-                     {x0, y0 + ih, 1, 0, white}, key);
+        // A ring round the picture, never over it: a mirror drawn in place is already there.
+        auto ring = [&rect](float l, float t, float r, float b, float width, const Color& c) {
+            rect(l - width, t - width, r + width, t, c);
+            rect(l - width, b, r + width, b + width, c);
+            rect(l - width, t, l, b, c);
+            rect(r, t, r + width, b, c);
+        };
+        // A pale rim round a dark bezel: the frame reads on a bright sky and in the night alike.
+        ring(x0 - border, y0 - border, x1 + border, y1 + border, rim, Color(0.72f, 0.74f, 0.78f, 1));
+        ring(x0, y0, x1, y1, border, Color(0.08f, 0.08f, 0.09f, 1));
+        if (inset.texture) {
+            const std::string key = "render:camera" + std::to_string(i);
+            g.ui.SetExternalTexture(key, inset.texture->colour);
+            // Texture rows start at the bottom; u runs right to left for the mirror image.
+            const Color white = Color::white();
+            list.AddQuad({x0, y0, 1, 1, white}, {x1, y0, 0, 1, white}, {x1, y1, 0, 0, white},
+                         {x0, y1, 1, 0, white}, key);
+        }
         ++stats.insets;
     }
     if (g.usable()) {

@@ -148,6 +148,23 @@ TEST_F(SceneRenderTest, TheMirrorShowsWhatIsBehindMirroredOnlyWhileItsCameraIsAc
     EXPECT_TRUE(Near(p.At(94, 24), kSky, 1));
 }
 
+// The mirror is drawn straight into the window, flipped left to right, which turns every face's
+// winding: a closed solid behind must still show its near face (lit, with the sun shining the way
+// the mirror looks), not its far face from inside (the sun behind it: ambient only).
+TEST_F(SceneRenderTest, AClosedSolidInTheMirrorShowsItsNearFace) {
+    engine::RenderSettings::Current().sunDirection = {0, 0, -1};
+    AddCamera("MainCamera", {0, 1, 0}, Vector3::forward());
+    engine::Camera* back = AddCamera("BackCamera", {0, 1, 0}, Vector3::back());
+    back->targetTexture = std::make_shared<engine::RenderTexture>();
+    back->depth = -1;
+    AddBox("Behind", {0, 1, -10}, {2, 2, 2}, "Lit", Color::white());
+    for (bool batching : {true, false}) {
+        render->SetBatching(batching);
+        const Picture p = Draw();
+        EXPECT_TRUE(Near(p.At(160, 24), {204, 204, 204}, 3)) << batching;  // inside the far face: 51
+    }
+}
+
 // A mirror that redraws thirty times a second, in frames of a sixtieth: every other frame draws it,
 // the ones between show its last picture, and a camera switched back on draws at once.
 TEST_F(SceneRenderTest, AMirrorWithARedrawIntervalKeepsItsLastPictureBetweenRedraws) {

@@ -17,7 +17,8 @@
 # temporary HOME), driven with xdotool from its menus into a practice race on its first course, where
 # the player slides down by itself. Its race caps itself at 60 frames a second in code, whatever the
 # options file says, so the counter lifts that cap too (CARDRIVE_SWAP_UNCAP=1). Installs xvfb, xdotool and extremetuxracer when missing.
-# SHOTS=DIR keeps a picture of each run, taken while it is counted.
+# SHOTS=DIR keeps a picture of each run, taken while it is counted. MIRROR=1 races with our rear-view
+# mirror on (a setting, off in a new game).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-3}
@@ -58,6 +59,11 @@ export ALSOFT_DRIVERS=null  # no sound card: both play silently
 export vblank_mode=0        # Mesa's own frame wait at the swap (about 57 a second under Xvfb) off for both
 
 printf 'at 0.5 key Up down\n' >"$work/drive.script"
+if [ "${MIRROR:-0}" = 1 ]; then
+    # The rear-view mirror on through the pause page's settings, as a player turns it on.
+    printf '%s\n' 'at 3 key Escape down' 'at 3.1 key Escape up' 'at 3.5 press btnShowSet' \
+        'at 4 press btnMirrors' 'at 4.5 press btnCloseSet' 'at 5 press btnResume' >>"$work/drive.script"
+fi
 
 # Waits up to $2 seconds for a window whose name matches $1.
 wait_window() {

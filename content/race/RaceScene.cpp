@@ -16,6 +16,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/RenderSettings.h"
+#include "engine/core/StaticBatching.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/GamePlay.h"
@@ -221,6 +222,10 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
     }
     Volume(*segment, "NextRoad", {0, 0, 0}, {width, 2.0f, 1.0f})->AddComponent<TriggerNextRoad>();
     AddScenery(*segment, layout, mapId, index);
+    // The segment's scenery never moves within it: merged into a few meshes by halves of the
+    // segment, it is drawn in a few calls from buffers made once, where part by part it was moved
+    // and sent again every frame.
+    engine::StaticBatching::Combine(*segment, len * 0.5f);
     return segment;
 }
 

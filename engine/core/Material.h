@@ -26,6 +26,12 @@ public:
         return it == colors.end() ? Color::white() : it->second;
     }
     void SetColor(std::string_view property, const Color& c) { colors[std::string(property)] = c; }
+    // The colour the renderer multiplies into the surface: an emissive one's emission colour when
+    // it has one, else the diffuse colour.
+    Color BaseColor() const {
+        return GetColor(shader == "Emissive" && HasColor("_EmissionColor") ? "_EmissionColor"
+                                                                           : "_DiffuseColor");
+    }
     float GetFloat(std::string_view property, float fallback = 0) const {
         auto it = floats.find(property);
         return it == floats.end() ? fallback : it->second;

@@ -29,11 +29,8 @@ public:
         GLsizei indexCount = 0;
         Vector3 center;  // bounding sphere in the mesh's local space
         float radius = 0;
-        bool translucentColors = false;  // some vertex colour has alpha below 1
-        // The surface is closed and faces outward (every edge is walked once each way by its
-        // triangles, and they enclose a positive volume): seen from outside, its back faces are
-        // always hidden behind its front ones, so they need not be drawn at all.
-        bool closed = false;
+        bool translucentColors = false;      // some vertex colour has alpha below 1
+        bool closed = false;                 // Mesh::IsClosed: its back faces need not be drawn
         std::vector<float> vertices;         // the interleaved vertices, when small enough to batch
         std::vector<std::uint32_t> indices;  // and its triangles
         bool batchable() const { return !indices.empty(); }
@@ -46,8 +43,6 @@ public:
 
     // The uploaded copy of `mesh`, uploading it first when new or edited; null for an empty mesh.
     const Entry* Get(const std::shared_ptr<Mesh>& mesh);
-    // Whether the triangles of `mesh` make a closed, outward-facing surface (see Entry::closed).
-    static bool IsClosed(const Mesh& mesh);
     // Frees the copies of meshes nobody holds any more.
     void Sweep();
     int size() const { return static_cast<int>(entries.size()); }

@@ -435,11 +435,7 @@ void RenderSystem::Gpu::Collect(const Engine& engine, bool withItems) {
             item.radius = mesh->radius * item.model.MaxScale();
             const Material* material = renderer->material();
             const std::string_view shader = material ? std::string_view(material->shader) : "Lit";
-            if (shader == "Emissive")
-                item.color = material->GetColor(material->HasColor("_EmissionColor") ? "_EmissionColor"
-                                                                                     : "_DiffuseColor");
-            else
-                item.color = material ? material->GetColor("_DiffuseColor") : Color::white();
+            item.color = material ? material->BaseColor() : Color::white();
             item.lit = shader != "Emissive" && shader != "Unlit";
             item.translucent = item.color.a < 0.999f || mesh->translucentColors;
             // A mirroring transform turns the winding inside out.

@@ -9,12 +9,11 @@
 #include <string>
 
 #include "content/Shapes.h"
-#include "engine/render/MeshCache.h"
+#include "engine/core/Mesh.h"
 
 namespace {
 
 using engine::Mesh;
-using engine::MeshCache;
 using engine::Vector3;
 
 std::shared_ptr<Mesh> Flipped(std::shared_ptr<Mesh> mesh) {
@@ -71,7 +70,7 @@ TEST(ShapesClosedTest, OnlyClosedOutwardSurfacesLoseTheirBackFaces) {
         {"plane", [] { return content::PlaneMesh(2, 3); }, false},
         {"disc", [] { return content::DiscMesh(0.5f); }, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MeshCache::IsClosed(*c.make()), c.closed) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(c.make()->IsClosed(), c.closed) << c.name;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tests/engine/render/RenderFixture.h"
 
 #include "engine/core/Light.h"
+#include "engine/core/StaticBatching.h"
 
 namespace rendertest {
 namespace {
@@ -351,6 +352,45 @@ TEST_F(SceneRenderTest, BatchedDrawsPaintThePictureSingleDrawsPaint) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             if (!Near(batched.At(x, y), single.At(x, y), 2)) ++differing;
+    EXPECT_LE(differing, kWidth * kHeight / 500) << differing << " pixels differ";
+}
+
+// Scenery merged into a few meshes paints the picture its parts did, in fewer draws: lit, emissive
+// and unlit parts, turned, scaled and under a moved and turned root, with see-through glass and a
+// mirrored part left as they were.
+TEST_F(SceneRenderTest, MergedSceneryPaintsThePictureItsPartsDid) {
+    engine::RenderSettings::Current().sunDirection = Vector3(0.3f, -1, 0.5f).normalized();
+    AddCamera("Eye", {0, 2, 0}, Vector3(0.1f, -0.1f, 1).normalized());
+    engine::GameObject* root = engine::GameObject::Create("Segment");
+    root->transform().localPosition = {1, 0, 6};
+    root->transform().localRotation = engine::Quaternion::Euler(0, -12, 0);
+    for (int i = 0; i < 24; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const char* shader = i % 5 == 0 ? "Unlit" : i % 7 == 0 ? "Emissive" : "Lit";
+        engine::MeshRenderer* part =
+            AddBox("Part" + std::to_string(i),
+                   {side * (2.0f + 0.3f * static_cast<float>(i % 3)), 0.6f, 3.0f * static_cast<float>(i / 2)},
+                   {0.8f, 1.2f, 1.5f}, shader, Color(0.3f + 0.02f * static_cast<float>(i), 0.6f, 0.4f));
+        part->transform().SetParent(&root->transform(), false);
+        part->transform().localRotation = engine::Quaternion::Euler(0, 23.0f * static_cast<float>(i), 0);
+        if (i % 3 == 0) part->transform().localScale = {1.5f, 0.7f, 1};
+        if (i == 9) part->transform().localScale = {-1, 1, 1};  // mirrored: stays alone
+    }
+    AddBox("Glass", {0, 1, 9}, {3, 1.5f, 0.2f}, "Lit", Color(0.2f, 0.9f, 0.3f, 0.5f))
+        ->transform()
+        .SetParent(&root->transform(), false);
+
+    const Picture parts = Draw();
+    const auto partStats = render->lastFrame();
+    EXPECT_EQ(engine::StaticBatching::Combine(*root, 50), 23);
+    const Picture merged = Draw();
+    EXPECT_LT(render->lastFrame().drawn, partStats.drawn / 2);
+    EXPECT_EQ(render->lastFrame().triangles, partStats.triangles);
+    // Corners moved on the CPU may round a hair differently: an edge pixel here and there.
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (!Near(merged.At(x, y), parts.At(x, y), 2)) ++differing;
     EXPECT_LE(differing, kWidth * kHeight / 500) << differing << " pixels differ";
 }
 

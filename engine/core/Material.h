@@ -26,6 +26,8 @@ public:
         return it == colors.end() ? Color::white() : it->second;
     }
     void SetColor(std::string_view property, const Color& c) { colors[std::string(property)] = c; }
+    // Whether the sun and lamps shade it; an emissive or unlit surface shows its colour as it is.
+    bool lit() const { return shader != "Emissive" && shader != "Unlit"; }
     // The colour the renderer multiplies into the surface: an emissive one's emission colour when
     // it has one, else the diffuse colour.
     Color BaseColor() const {

@@ -86,11 +86,14 @@ int Combine(GameObject& root, float chunkLength) {
         const Vector3 centre = toRoot.Point((lo + hi) * 0.5f);
         auto [known, added] = closed.try_emplace(mesh.get(), false);
         if (added) known->second = mesh->IsClosed();
-        // A part longer than a chunk (a wall, the verge) goes with the others of its kind: in a chunk
-        // it would stretch that chunk's bounds over its neighbours'.
+        // Only lit scenery is cut into chunks: the lamps a draw pays for are those reaching its
+        // bounds. A part longer than a chunk (a wall, the verge) goes with the others of its kind,
+        // where in a chunk it would stretch that chunk's bounds over its neighbours'.
+        const bool lit = material->lit();
         const bool spans = std::abs(toRoot.Linear(hi - lo).z) > chunk;
-        const GroupKey key{material->shader, known->second, centre.x < 0 ? 0 : 1,
-                           spans ? kSpansChunks : static_cast<long long>(std::floor(centre.z / chunk))};
+        const GroupKey key{
+            material->shader, known->second, lit && centre.x >= 0 ? 1 : 0,
+            !lit || spans ? kSpansChunks : static_cast<long long>(std::floor(centre.z / chunk))};
         std::shared_ptr<Mesh>& into = groups[key];
         if (!into) {
             into = std::make_shared<Mesh>("Combined");

@@ -434,9 +434,8 @@ void RenderSystem::Gpu::Collect(const Engine& engine, bool withItems) {
             item.center = item.model.TransformPoint(mesh->center);
             item.radius = mesh->radius * item.model.MaxScale();
             const Material* material = renderer->material();
-            const std::string_view shader = material ? std::string_view(material->shader) : "Lit";
             item.color = material ? material->BaseColor() : Color::white();
-            item.lit = shader != "Emissive" && shader != "Unlit";
+            item.lit = !material || material->lit();
             item.translucent = item.color.a < 0.999f || mesh->translucentColors;
             // A mirroring transform turns the winding inside out.
             const float* m = item.model.m;

@@ -67,21 +67,22 @@ protected:
     }
 };
 
-TEST_F(StaticBatchingTest, PartsGoTogetherByShadingKindSideAndChunk) {
+TEST_F(StaticBatchingTest, PartsGoTogetherByShadingKindAndLitOnesBySideAndChunk) {
     ASSERT_TRUE(Cube({1, 1, 1})->IsClosed()) << "the fixture's cube faces outward";
     GameObject* root = Spawn("Segment");
     root->transform().localPosition = {0, 0, 500};  // where the root is makes no difference
     const auto cube = Cube({1, 1, 1});
     const std::vector<MeshRenderer*> parts = {
-        AddPart(*root, "LeftNear", cube, {-3, 0, 2}),          // with the next one
-        AddPart(*root, "LeftNear2", cube, {-3, 0, 8}),         //
-        AddPart(*root, "RightNear", cube, {3, 0, 2}),          // the other side
-        AddPart(*root, "LeftNext", cube, {-3, 0, 12}),         // the next chunk
-        AddPart(*root, "Glow", cube, {-3, 0, 4}, "Emissive"),  // another shading
-        AddPart(*root, "Open", Quad(), {-3, 0, 5}),            // not a closed solid
-        AddPart(*root, "Wall", Cube({1, 1, 30}), {-3, 0, 0}),  // longer than a chunk
+        AddPart(*root, "LeftNear", cube, {-3, 0, 2}),             // with the next one
+        AddPart(*root, "LeftNear2", cube, {-3, 0, 8}),            //
+        AddPart(*root, "RightNear", cube, {3, 0, 2}),             // the other side
+        AddPart(*root, "LeftNext", cube, {-3, 0, 12}),            // the next chunk
+        AddPart(*root, "Glow", cube, {-3, 0, 4}, "Emissive"),     // another shading, where lamps
+        AddPart(*root, "GlowFar", cube, {3, 0, 15}, "Emissive"),  // play no part: not cut up
+        AddPart(*root, "Open", Quad(), {-3, 0, 5}),               // not a closed solid
+        AddPart(*root, "Wall", Cube({1, 1, 30}), {-3, 0, 0}),     // longer than a chunk
     };
-    EXPECT_EQ(StaticBatching::Combine(*root, 10), 7);
+    EXPECT_EQ(StaticBatching::Combine(*root, 10), 8);
     for (MeshRenderer* part : parts) EXPECT_FALSE(part->enabled) << part->gameObject().name;
 
     const std::vector<MeshRenderer*> merged = Merged(*root);
@@ -93,7 +94,7 @@ TEST_F(StaticBatchingTest, PartsGoTogetherByShadingKindSideAndChunk) {
         EXPECT_EQ(m->mesh->IsClosed(), !open) << "closed solids stay closed merged";
         if (m->mesh->vertices.size() == 48) ++withTwo;
     }
-    EXPECT_EQ(withTwo, 1u) << "the two near left cubes share one mesh";
+    EXPECT_EQ(withTwo, 2u) << "the two near left cubes share one mesh, and the two glowing ones";
     EXPECT_EQ(StaticBatching::Combine(*root, 10), 0) << "merged meshes are not merged again";
 }
 

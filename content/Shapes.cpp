@@ -54,14 +54,21 @@ std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width, int sides) {
         // Wound like the boxes' faces (the edges' cross product points out), as the caps are: the
         // renderer then leaves out the wheel's hidden far side.
         for (std::uint32_t k : {v0, v2, v1, v0, v3, v2}) mesh->indices.push_back(k);
-        for (float side : {-1.0f, 1.0f}) {
-            Vector3 n2{side, 0, 0};
-            std::uint32_t c = push({side * hw, 0, 0}, n2);
-            std::uint32_t p0 = push({side * hw, a.y, a.z}, n2), p1 = push({side * hw, b.y, b.z}, n2);
+    }
+    // Each cap is flat, one normal for all of it: its fan shares a centre and the rim's corners, a
+    // vertex each instead of three per triangle.
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 n{side, 0, 0};
+        const std::uint32_t centre = push({side * hw, 0, 0}, n);
+        const std::uint32_t rim = centre + 1;
+        for (int i = 0; i < sides; ++i) push({side * hw, ring(i).y, ring(i).z}, n);
+        for (int i = 0; i < sides; ++i) {
+            const std::uint32_t p0 = rim + static_cast<std::uint32_t>(i),
+                                p1 = rim + static_cast<std::uint32_t>((i + 1) % sides);
             if (side > 0) {
-                for (std::uint32_t k : {c, p0, p1}) mesh->indices.push_back(k);
+                for (std::uint32_t k : {centre, p0, p1}) mesh->indices.push_back(k);
             } else {
-                for (std::uint32_t k : {c, p1, p0}) mesh->indices.push_back(k);
+                for (std::uint32_t k : {centre, p1, p0}) mesh->indices.push_back(k);
             }
         }
     }

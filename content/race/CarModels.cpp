@@ -421,6 +421,7 @@ void BuildCar(GameObject& root, int id) {
     GameObject* eye = AddNode(*carrier, "MainCamera", {0, 0, 0});
     auto* eyeCamera = eye->AddComponent<engine::Camera>();
     eyeCamera->fieldOfView = CameraFeel::kRestFov;
+    eyeCamera->layerCullDistances[kLayerDetail] = kDetailMeters;
     eye->AddComponent<engine::AudioListener>();
     auto* feel = eye->AddComponent<CameraFeel>();
     feel->eye = eyeCamera;
@@ -433,6 +434,7 @@ void BuildCar(GameObject& root, int id) {
     mirrorCamera->depth = -1;
     mirrorCamera->nearClipPlane = 0.2f;
     mirrorCamera->fieldOfView = 34;
+    mirrorCamera->layerCullDistances[kLayerDetail] = kMirrorDetailMeters;
     mirror->SetActive(false);
 
     // The body collider and rigid body; the race makes the body solid and non-kinematic.

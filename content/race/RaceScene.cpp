@@ -191,7 +191,7 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
         float x =
             (layout.laneX[static_cast<size_t>(lane)] + layout.laneX[static_cast<size_t>(lane) + 1]) * 0.5f;
         for (float z = -len * 0.5f + 2.0f; z < len * 0.5f; z += 9.0f)
-            AddPart(*segment, "Dash", dash, paint, {x, 0.01f, z});
+            AddPart(*segment, "Dash", dash, paint, {x, 0.01f, z})->layer = kLayerDetail;
     }
     for (float side : {-1.0f, 1.0f})
         AddPart(*segment, "EdgeLine", BoxMesh({0.2f, 0.02f, len}), paint,
@@ -216,16 +216,18 @@ GameObject* Segment(GameObject& road, const MapLayout& layout, int mapId, int in
         AddPart(*segment, "Posts", postRow, post, {side * (layout.wallX + 0.3f), 0.675f, 0})
             ->GetComponent<engine::MeshRenderer>()
             ->castShadow = false;
-        AddPart(*segment, "Reflectors", reflectorRow, reflector, {side * (layout.wallX + 0.17f), 1.18f, 0})
-            ->GetComponent<engine::MeshRenderer>()
-            ->castShadow = false;
+        GameObject* reflectors = AddPart(*segment, "Reflectors", reflectorRow, reflector,
+                                         {side * (layout.wallX + 0.17f), 1.18f, 0});
+        reflectors->GetComponent<engine::MeshRenderer>()->castShadow = false;
+        reflectors->layer = kLayerDetail;
     }
     Volume(*segment, "NextRoad", {0, 0, 0}, {width, 2.0f, 1.0f})->AddComponent<TriggerNextRoad>();
     AddScenery(*segment, layout, mapId, index);
-    // The segment's scenery never moves within it: merged into a few meshes by halves of the
-    // segment, it is drawn in a few calls from buffers made once, where part by part it was moved
-    // and sent again every frame.
-    engine::StaticBatching::Combine(*segment, len * 0.5f);
+    // The segment's scenery never moves within it: merged into a few meshes, it is drawn in a few
+    // calls from buffers made once, where part by part it was moved and sent again every frame.
+    // Lit pieces by halves of the segment, or by the street lamps' spacing where they light it
+    // (more lamps reaching a piece cost every one of its pixels).
+    engine::StaticBatching::Combine(*segment, len * (layout.streetLights ? 0.25f : 0.5f));
     return segment;
 }
 

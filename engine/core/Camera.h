@@ -1,6 +1,7 @@
 #pragma once
 // A viewpoint the renderer draws from. Data only; the render back end reads it.
 
+#include <array>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -25,6 +26,10 @@ public:
     // since it last did, and shows its last picture in between. 0 redraws every frame, straight into
     // its place in the window (the texture's size then only sets the picture's).
     float redrawInterval = 0;
+    // Per layer, how far away its renderers are still drawn, in metres; 0 leaves it to the far plane.
+    // Small details (lane dashes, reflectors) go on a layer of their own that stops short: past
+    // where they shrink under a pixel they only glitter, yet cost as much to set up as a near one.
+    std::array<float, 32> layerCullDistances{};
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ bool ToRoot(const Transform& part, const Transform& root, Affine& out) {
     return true;
 }
 
-using GroupKey = std::tuple<std::string, bool, int, long long>;  // shader, closed, side, chunk
+using GroupKey = std::tuple<int, std::string, bool, int, long long>;  // layer, shader, closed, side, chunk
 constexpr long long kSpansChunks = std::numeric_limits<long long>::min();
 
 bool Opaque(const Mesh& mesh, const Color& colour) {
@@ -92,7 +92,7 @@ int Combine(GameObject& root, float chunkLength) {
         const bool lit = material->lit();
         const bool spans = std::abs(toRoot.Linear(hi - lo).z) > chunk;
         const GroupKey key{
-            material->shader, known->second, lit && centre.x >= 0 ? 1 : 0,
+            renderer->gameObject().layer, material->shader, known->second, lit && centre.x >= 0 ? 1 : 0,
             !lit || spans ? kSpansChunks : static_cast<long long>(std::floor(centre.z / chunk))};
         std::shared_ptr<Mesh>& into = groups[key];
         if (!into) {
@@ -121,11 +121,11 @@ int Combine(GameObject& root, float chunkLength) {
 
     std::map<std::string, std::shared_ptr<Material>> materials;  // white: the colours are in the vertices
     for (auto& [key, mesh] : groups) {
-        const std::string& shader = std::get<0>(key);
+        const std::string& shader = std::get<1>(key);
         std::shared_ptr<Material>& material = materials[shader];
         if (!material) material = std::make_shared<Material>("Combined", shader);
         GameObject* part = GameObject::Create("Combined", &root.transform());
-        part->layer = root.layer;
+        part->layer = std::get<0>(key);
         auto* renderer = part->AddComponent<MeshRenderer>();
         renderer->mesh = mesh;
         renderer->materials.push_back(material);

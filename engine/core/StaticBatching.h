@@ -14,12 +14,12 @@ class GameObject;
 
 namespace StaticBatching {
 
-// Merges the renderers of `root` and everything under it into one mesh per shading and per kind of
+// Merges the renderers of `root` and everything under it into one mesh per layer, shading and kind of
 // surface (closed solids apart from open ones, so the solids keep their back-face culling). Lit
 // surfaces are cut further, by side of the root's x axis and by `chunkLength` metres along its z
 // axis: the renderer gives each draw the lamps that reach its bounds, so lit pieces stay small
 // enough for the lamps to be chosen nearly as finely as part by part. Each merged mesh hangs under
-// `root` as a "Combined" object. Returns how many renderers were merged.
+// `root` as a "Combined" object on its parts' layer. Returns how many renderers were merged.
 int Combine(GameObject& root, float chunkLength);
 
 }  // namespace StaticBatching

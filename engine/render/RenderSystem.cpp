@@ -155,6 +155,7 @@ struct DrawItem {
     bool lit = true;
     bool translucent = false;
     bool cull = false;  // a closed solid not mirrored by its transform: its back faces can go
+    int layer = 0;      // its object's
     // For the current camera:
     float viewDepth = 0;  // distance along its view, for sorting
     unsigned lamps = 0;   // which of its lamps reach the item, as bits
@@ -442,6 +443,7 @@ void RenderSystem::Gpu::Collect(const Engine& engine, bool withItems) {
             const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                               m[8] * (m[1] * m[6] - m[5] * m[2]);
             item.cull = mesh->closed && det > 0;
+            item.layer = go.layer & 31;
             items.push_back(item);
         }
     }
@@ -502,7 +504,10 @@ void RenderSystem::Gpu::DrawCamera(const Camera& camera, const Viewport& into, b
     std::vector<const DrawItem*> opaque, translucent;
     const Vector3 ahead = eye.forward();
     for (DrawItem& item : items) {
-        if (!SphereVisible(planes, item.center, item.radius)) {
+        const float reach = camera.layerCullDistances[static_cast<size_t>(item.layer)];
+        if (!SphereVisible(planes, item.center, item.radius) ||
+            (reach > 0 &&
+             (item.center - eyePosition).sqrMagnitude() > (reach + item.radius) * (reach + item.radius))) {
             ++stats.culled;
             continue;
         }

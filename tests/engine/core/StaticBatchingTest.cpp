@@ -67,12 +67,12 @@ protected:
     }
 };
 
-TEST_F(StaticBatchingTest, PartsGoTogetherByShadingKindAndLitOnesBySideAndChunk) {
+TEST_F(StaticBatchingTest, PartsGoTogetherByLayerShadingKindAndLitOnesBySideAndChunk) {
     ASSERT_TRUE(Cube({1, 1, 1})->IsClosed()) << "the fixture's cube faces outward";
     GameObject* root = Spawn("Segment");
     root->transform().localPosition = {0, 0, 500};  // where the root is makes no difference
     const auto cube = Cube({1, 1, 1});
-    const std::vector<MeshRenderer*> parts = {
+    std::vector<MeshRenderer*> parts = {
         AddPart(*root, "LeftNear", cube, {-3, 0, 2}),             // with the next one
         AddPart(*root, "LeftNear2", cube, {-3, 0, 8}),            //
         AddPart(*root, "RightNear", cube, {3, 0, 2}),             // the other side
@@ -81,20 +81,24 @@ TEST_F(StaticBatchingTest, PartsGoTogetherByShadingKindAndLitOnesBySideAndChunk)
         AddPart(*root, "GlowFar", cube, {3, 0, 15}, "Emissive"),  // play no part: not cut up
         AddPart(*root, "Open", Quad(), {-3, 0, 5}),               // not a closed solid
         AddPart(*root, "Wall", Cube({1, 1, 30}), {-3, 0, 0}),     // longer than a chunk
+        AddPart(*root, "Detail", cube, {-3, 0, 3}),               // on a layer of its own
     };
-    EXPECT_EQ(StaticBatching::Combine(*root, 10), 8);
+    parts.back()->gameObject().layer = 3;
+    EXPECT_EQ(StaticBatching::Combine(*root, 10), 9);
     for (MeshRenderer* part : parts) EXPECT_FALSE(part->enabled) << part->gameObject().name;
 
     const std::vector<MeshRenderer*> merged = Merged(*root);
-    ASSERT_EQ(merged.size(), 6u);
-    size_t withTwo = 0;
+    ASSERT_EQ(merged.size(), 7u);
+    size_t withTwo = 0, onTheDetailLayer = 0;
     for (MeshRenderer* m : merged) {
+        if (m->gameObject().layer == 3) ++onTheDetailLayer;
         EXPECT_TRUE(m->mesh->staticBatch);
         const bool open = m->mesh->vertices.size() == 4;
         EXPECT_EQ(m->mesh->IsClosed(), !open) << "closed solids stay closed merged";
         if (m->mesh->vertices.size() == 48) ++withTwo;
     }
     EXPECT_EQ(withTwo, 2u) << "the two near left cubes share one mesh, and the two glowing ones";
+    EXPECT_EQ(onTheDetailLayer, 1u) << "a merged mesh keeps its parts' layer";
     EXPECT_EQ(StaticBatching::Combine(*root, 10), 0) << "merged meshes are not merged again";
 }
 

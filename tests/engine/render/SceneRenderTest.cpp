@@ -113,6 +113,33 @@ TEST_F(SceneRenderTest, RenderersOutsideTheViewAreCulledAndDisabledOnesSkipped) 
     EXPECT_EQ(render->lastFrame().culled, 2);
 }
 
+// A layer with a cull distance stops there, measured to the nearest point of each renderer's
+// bounds; other layers go on to the far plane.
+TEST_F(SceneRenderTest, ALayersCullDistanceStopsItsRenderersThere) {
+    engine::Camera* eye = AddCamera("Eye", {0, 1, 0}, Vector3::forward());
+    eye->layerCullDistances[3] = 20;
+    struct Case {
+        const char* name;
+        float x, z;
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"NearDetail", -2, 10, 3, true},
+        {"ReachingIn", 0, 20.5f, 3, true},  // its centre is past 20 m, its near face is not
+        {"FarDetail", 2, 30, 3, false},
+        {"FarPlain", 4, 30, 0, true},
+    };
+    for (const Case& c : cases)
+        AddBox(c.name, {c.x, 1, c.z}, {1, 1, 1}, "Unlit", Color::red())->gameObject().layer = c.layer;
+    Draw();
+    EXPECT_EQ(render->lastFrame().drawn, 3);
+    EXPECT_EQ(render->lastFrame().culled, 1);
+    eye->layerCullDistances[3] = 0;  // back to the far plane
+    Draw();
+    EXPECT_EQ(render->lastFrame().drawn, 4);
+}
+
 TEST_F(SceneRenderTest, TranslucentColoursBlendOverWhatIsBehind) {
     AddCamera("Eye", {0, 1, 0}, Vector3::forward());
     AddBox("Wall", {0, 1, 12}, {6, 6, 1}, "Emissive", Color::white());

@@ -84,13 +84,18 @@ int Combine(GameObject& root, float chunkLength) {
         Vector3 lo, hi;
         mesh->Bounds(lo, hi);
         const Vector3 centre = toRoot.Point((lo + hi) * 0.5f);
+        const Vector3 extent = toRoot.Linear(hi - lo);
+        // A part wider than a chunk across the root's x axis (a verge reaching 200 m out) stays as
+        // it is: merged, it would stretch the bounds of everything it joined over both sides, and a
+        // draw whose bounds reach past the fog's start pays for the fog on every pixel.
+        if (std::abs(extent.x) > chunk) continue;
         auto [known, added] = closed.try_emplace(mesh.get(), false);
         if (added) known->second = mesh->IsClosed();
         // Only lit scenery is cut into chunks: the lamps a draw pays for are those reaching its
-        // bounds. A part longer than a chunk (a wall, the verge) goes with the others of its kind,
+        // bounds. A part longer than a chunk (a wall, the road) goes with the others of its kind,
         // where in a chunk it would stretch that chunk's bounds over its neighbours'.
         const bool lit = material->lit();
-        const bool spans = std::abs(toRoot.Linear(hi - lo).z) > chunk;
+        const bool spans = std::abs(extent.z) > chunk;
         const GroupKey key{
             renderer->gameObject().layer, material->shader, known->second, lit && centre.x >= 0 ? 1 : 0,
             !lit || spans ? kSpansChunks : static_cast<long long>(std::floor(centre.z / chunk))};

@@ -6,7 +6,7 @@
 //
 // Merged parts keep their objects, colliders and behaviours; only their renderers are switched
 // off. What could change later stays as it is: inactive objects, disabled, see-through, textured,
-// mirrored or multi-material renderers.
+// mirrored or multi-material renderers; and so does a part wider than a chunk across the x axis.
 
 namespace engine {
 

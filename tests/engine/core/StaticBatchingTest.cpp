@@ -120,6 +120,7 @@ TEST_F(StaticBatchingTest, WhatMightChangeOrCannotMergeStaysAsItIs) {
     alone.back()->materials[0]->texturePath = "Textures/Sign";
     alone.push_back(AddPart(*root, "TwoMaterials", cube, {0, 0, 7}));
     alone.back()->materials.push_back(std::make_shared<Material>("Second"));
+    alone.push_back(AddPart(*root, "Verge", Cube({40, 0.1f, 4}), {0, 0, 9}));  // wider than a chunk
     auto broken = Cube({1, 1, 1});
     broken->indices.back() = 99;
     alone.push_back(AddPart(*root, "Broken", broken, {0, 0, 8}));

@@ -14,27 +14,12 @@
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/StaticBatching.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "tests/support/BoxMesh.h"
 
 namespace engine::core_test {
 namespace {
 
-std::shared_ptr<Mesh> Cube(const Vector3& size) {
-    auto mesh = std::make_shared<Mesh>("Cube");
-    const Vector3 h = size * 0.5f;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vector3& n : normals) {
-        const Vector3 u = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        const Vector3 v = Vector3::Cross(n, u);
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
-            const Vector3 p = n + u * a + v * b;
-            mesh->vertices.push_back({p.x * h.x, p.y * h.y, p.z * h.z});
-            mesh->normals.push_back(n);
-        }
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
-    }
-    return mesh;
-}
+using testsupport::BoxMesh;
 
 std::shared_ptr<Mesh> Quad() {
     auto mesh = std::make_shared<Mesh>("Quad");
@@ -68,10 +53,10 @@ protected:
 };
 
 TEST_F(StaticBatchingTest, PartsGoTogetherByLayerShadingKindAndLitOnesBySideAndChunk) {
-    ASSERT_TRUE(Cube({1, 1, 1})->IsClosed()) << "the fixture's cube faces outward";
+    ASSERT_TRUE(BoxMesh({1, 1, 1})->IsClosed()) << "the fixture's cube faces outward";
     GameObject* root = Spawn("Segment");
     root->transform().localPosition = {0, 0, 500};  // where the root is makes no difference
-    const auto cube = Cube({1, 1, 1});
+    const auto cube = BoxMesh({1, 1, 1});
     std::vector<MeshRenderer*> parts = {
         AddPart(*root, "LeftNear", cube, {-3, 0, 2}),             // with the next one
         AddPart(*root, "LeftNear2", cube, {-3, 0, 8}),            //
@@ -80,7 +65,7 @@ TEST_F(StaticBatchingTest, PartsGoTogetherByLayerShadingKindAndLitOnesBySideAndC
         AddPart(*root, "Glow", cube, {-3, 0, 4}, "Emissive"),     // another shading, where lamps
         AddPart(*root, "GlowFar", cube, {3, 0, 15}, "Emissive"),  // play no part: not cut up
         AddPart(*root, "Open", Quad(), {-3, 0, 5}),               // not a closed solid
-        AddPart(*root, "Wall", Cube({1, 1, 30}), {-3, 0, 0}),     // longer than a chunk
+        AddPart(*root, "Wall", BoxMesh({1, 1, 30}), {-3, 0, 0}),  // longer than a chunk
         AddPart(*root, "Detail", cube, {-3, 0, 3}),               // on a layer of its own
     };
     parts.back()->gameObject().layer = 3;
@@ -104,10 +89,10 @@ TEST_F(StaticBatchingTest, PartsGoTogetherByLayerShadingKindAndLitOnesBySideAndC
 
 TEST_F(StaticBatchingTest, WhatMightChangeOrCannotMergeStaysAsItIs) {
     GameObject* root = Spawn("Segment");
-    const auto cube = Cube({1, 1, 1});
+    const auto cube = BoxMesh({1, 1, 1});
     std::vector<MeshRenderer*> alone;
     alone.push_back(AddPart(*root, "Glass", cube, {0, 0, 1}, "Lit", Color(1, 1, 1, 0.5f)));
-    auto tinted = Cube({1, 1, 1});
+    auto tinted = BoxMesh({1, 1, 1});
     tinted->colors.assign(tinted->vertices.size(), Color(1, 0, 0, 0.4f));
     alone.push_back(AddPart(*root, "SeeThroughVertices", tinted, {0, 0, 2}));
     MeshRenderer* off = AddPart(*root, "Off", cube, {0, 0, 3});
@@ -120,8 +105,8 @@ TEST_F(StaticBatchingTest, WhatMightChangeOrCannotMergeStaysAsItIs) {
     alone.back()->materials[0]->texturePath = "Textures/Sign";
     alone.push_back(AddPart(*root, "TwoMaterials", cube, {0, 0, 7}));
     alone.back()->materials.push_back(std::make_shared<Material>("Second"));
-    alone.push_back(AddPart(*root, "Verge", Cube({40, 0.1f, 4}), {0, 0, 9}));  // wider than a chunk
-    auto broken = Cube({1, 1, 1});
+    alone.push_back(AddPart(*root, "Verge", BoxMesh({40, 0.1f, 4}), {0, 0, 9}));  // wider than a chunk
+    auto broken = BoxMesh({1, 1, 1});
     broken->indices.back() = 99;
     alone.push_back(AddPart(*root, "Broken", broken, {0, 0, 8}));
 
@@ -140,7 +125,7 @@ TEST_F(StaticBatchingTest, VerticesKeepTheirPlaceFacingAndColourInTheRootsSpace)
     stand->transform().localPosition = {4, 1, -2};
     stand->transform().localRotation = Quaternion::Euler(0, 0, 40);
     stand->transform().localScale = {2, 1, 1};  // not uniform: normals need the inverse transpose
-    auto cube = Cube({1, 2, 1});
+    auto cube = BoxMesh({1, 2, 1});
     cube->colors.assign(cube->vertices.size(), Color(0.5f, 1, 0.25f));
     MeshRenderer* sign = AddPart(*stand, "Sign", cube, {1, 0, 0}, "Emissive", Color(0.2f, 0.2f, 0.2f));
     sign->transform().localRotation = Quaternion::Euler(20, 0, 0);

@@ -43,10 +43,6 @@ struct OpenALBackend::Device {
 
 namespace {
 
-// Voices the context mixes at most; past them a sound is skipped with a warning (AudioSystem).
-constexpr ALCint kMonoVoices = 32;
-constexpr ALCint kStereoVoices = 8;
-
 // The game's frame is left-handed with +z forward; OpenAL's is right-handed with -z forward.
 void ToAl(const Vector3& v, ALfloat out[3]) {
     out[0] = v.x;
@@ -120,9 +116,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(const Options& options, std::
         d->device = alcOpenDevice(options.deviceName.empty() ? nullptr : options.deviceName.c_str());
         if (!d->device) return fail("cannot open a sound device");
     }
-    // The game plays a handful of sounds at once (engine, siren, music, a near miss, a button);
-    // OpenAL Soft otherwise mixes for 256 voices, some 8 MB kept for ones never used.
-    attrs.insert(attrs.end(), {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, 0});
+    attrs.push_back(0);
     d->context = alcCreateContext(d->device, attrs.data());
     if (!d->context) return fail("cannot create an OpenAL context");
     if (!alcMakeContextCurrent(d->context)) return fail("cannot make the OpenAL context current");

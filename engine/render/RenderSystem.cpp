@@ -20,6 +20,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/Window.h"
 
@@ -241,16 +242,9 @@ struct RenderSystem::Gpu {
     float fogFreeMeters = 0;  // nearer than this to the eye no fog shows; infinite with fog off
 
     // Batching: small meshes of consecutive draws that share a shader variant and lamps are moved
-    // into world space here and drawn together. Each camera pass of a frame fills its own pair of
-    // buffers, and the frames alternate between two sets: refilling a buffer a queued draw still
-    // reads would make the driver wait for it.
+    // into world space here and drawn together, from buffers written in place each frame.
     bool batching = true;
-    struct Stream {
-        GLuint vertices = 0, indices = 0;
-    };
-    std::array<std::vector<Stream>, 2> streams;
-    int frameParity = 0;
-    size_t streamsUsed = 0;
+    StreamBuffer vertexStream, indexStream;
     std::vector<float> batchVertices;
     std::vector<std::uint32_t> batchIndices;
     size_t batchFloats = 0, batchIndexCount = 0;  // what this pass has written of them
@@ -264,7 +258,10 @@ struct RenderSystem::Gpu {
     std::vector<Run> runs;
     bool cullOn = false;
 
-    Gpu() {
+    // Room for a busy frame's passes (the mirror's and the window's, opaque and see-through) from the
+    // start, so the buffers seldom grow.
+    explicit Gpu(const FrameClock* clock)
+        : ui(clock), vertexStream(clock, size_t{1} << 20), indexStream(clock, size_t{256} << 10) {
         for (size_t fogFree : {size_t{0}, kFogFree}) {
             shaders[fogFree] = std::make_unique<WorldShader>(false, 0, fogFree == 0);
             for (int n = 0; n <= kMaxLights; ++n)
@@ -272,10 +269,6 @@ struct RenderSystem::Gpu {
                     std::make_unique<WorldShader>(true, n, fogFree == 0);
         }
         glGenVertexArrays(1, &vertexArray);
-        // Enough for a frame's usual passes (the mirror's and the window's, opaque and see-through),
-        // made up front so the buffer count stays flat; more are added if a frame needs them.
-        for (auto& set : streams)
-            for (int i = 0; i < 4; ++i) set.push_back({GenCountedBuffer(), GenCountedBuffer()});
     }
     // Every variant links, or the world is not drawn at all (a half-lit picture would mislead).
     bool usable() const {
@@ -284,11 +277,6 @@ struct RenderSystem::Gpu {
     }
     ~Gpu() {
         for (auto& [key, t] : targets) FreeTarget(t);
-        for (auto& set : streams)
-            for (Stream& stream : set) {
-                DeleteCountedBuffer(stream.vertices);
-                DeleteCountedBuffer(stream.indices);
-            }
         glDeleteVertexArrays(1, &vertexArray);
     }
 
@@ -335,7 +323,6 @@ struct RenderSystem::Gpu {
     // Opaque passes cull the back faces of closed solids only; a translucent pass culls throughout.
     void DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass);
     void Bake(const DrawItem& item);
-    Stream& NextStream();
     unsigned LampsReaching(const DrawItem& item) const;
     void Use(WorldShader& shader);
     void SetModel(WorldShader& shader, const DrawItem* item);
@@ -697,12 +684,6 @@ void RenderSystem::Gpu::Bake(const DrawItem& item) {
     for (std::uint32_t k : triangles) *to++ = base + k;
 }
 
-RenderSystem::Gpu::Stream& RenderSystem::Gpu::NextStream() {
-    std::vector<Stream>& set = streams[static_cast<size_t>(frameParity)];
-    if (streamsUsed == set.size()) set.push_back({GenCountedBuffer(), GenCountedBuffer()});
-    return set[streamsUsed++];
-}
-
 void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStats& stats, bool opaquePass) {
     // Plan: runs of batchable items that share a shader and lamps become one draw each.
     runs.clear();
@@ -725,33 +706,28 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
     stats.drawn += static_cast<int>(batch.size());
 
     const auto stride = static_cast<GLsizei>(MeshCache::kFloatsPerVertex * sizeof(float));
-    auto pointAttributes = [stride] {
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    auto pointAttributes = [stride](std::uintptr_t at) {
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(at + 3 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(at + 6 * sizeof(float)));
     };
-    GLuint streamVertices = 0, streamIndices = 0;
+    StreamBuffer::Slice streamVertices, streamIndices;
     if (batchIndexCount > 0) {
-        Stream& stream = NextStream();
-        streamVertices = stream.vertices;
-        streamIndices = stream.indices;
-        glBindBuffer(GL_ARRAY_BUFFER, streamVertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchFloats * sizeof(float)),
-                     batchVertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batchIndexCount * sizeof(std::uint32_t)), batchIndices.data(),
-                     GL_STREAM_DRAW);
+        streamVertices = vertexStream.Write(batchVertices.data(), batchFloats * sizeof(float));
+        streamIndices = indexStream.Write(batchIndices.data(), batchIndexCount * sizeof(std::uint32_t));
     }
 
     GLuint boundVertices = 0;
     for (const Run& run : runs) {
-        const GLuint vertices = run.direct ? run.direct->mesh->vertexBuffer : streamVertices;
+        const GLuint vertices = run.direct ? run.direct->mesh->vertexBuffer : streamVertices.buffer;
         if (vertices != boundVertices) {
             boundVertices = vertices;
             glBindBuffer(GL_ARRAY_BUFFER, vertices);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, run.direct ? run.direct->mesh->indexBuffer : streamIndices);
-            pointAttributes();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER,
+                         run.direct ? run.direct->mesh->indexBuffer : streamIndices.buffer);
+            pointAttributes(run.direct ? 0 : streamVertices.offset);
         }
         if (run.cull != cullOn) {
             cullOn = run.cull;
@@ -770,14 +746,15 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
         } else {
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
+                reinterpret_cast<void*>(streamIndices.offset +
+                                        static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
             stats.triangles += static_cast<int>(run.indexCount / 3);
         }
         ++stats.drawCalls;
     }
 }
 
-RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_unique<Gpu>()) {
+RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_unique<Gpu>(&window.frames())) {
     if (!gpu->usable()) Log::Error("render", "the world shader is unusable; only widgets will draw");
     Instance = this;
 }
@@ -794,8 +771,8 @@ void RenderSystem::OnRender() {
     target.Resized();
     Gpu& g = *gpu;
     g.meshes.Sweep();
-    g.frameParity ^= 1;
-    g.streamsUsed = 0;
+    g.vertexStream.Flip();
+    g.indexStream.Flip();
     for (auto it = g.targets.begin(); it != g.targets.end();) {
         if (it->second.texture.expired()) {
             Gpu::FreeTarget(it->second);

@@ -63,7 +63,8 @@ GLuint MakeTexture(int w, int h, const void* pixels, bool mask = false) {
 
 }  // namespace
 
-UiRenderer::UiRenderer() : program(std::make_unique<GlProgram>(kVertex, kFragment)) {
+UiRenderer::UiRenderer(const FrameClock* frames)
+    : program(std::make_unique<GlProgram>(kVertex, kFragment)), clock(frames) {
     screenUniform = program->Uniform("uScreen");
     textureUniform = program->Uniform("uTexture");
     const unsigned char pixel[4] = {255, 255, 255, 255};
@@ -71,10 +72,6 @@ UiRenderer::UiRenderer() : program(std::make_unique<GlProgram>(kVertex, kFragmen
 }
 
 UiRenderer::~UiRenderer() {
-    for (Slot& slot : slots) {
-        DeleteCountedBuffer(slot.vertexBuffer);
-        DeleteCountedBuffer(slot.indexBuffer);
-    }
     glDeleteTextures(1, &white);
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.texture);
 }
@@ -132,13 +129,11 @@ void UiRenderer::Prepare(const UiDrawList& list, UiImageSource* images, Slot& sl
                     [](const UiVertex& a, const UiVertex& b) {
                         return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
                     })) {
-        glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged.size() * sizeof(UiVertex)),
-                     staged.data(), GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                     list.indices.data(), GL_DYNAMIC_DRAW);
+        slot.vertexStream.Flip();
+        slot.indexStream.Flip();
+        slot.vertexSlice = slot.vertexStream.Write(staged.data(), staged.size() * sizeof(UiVertex));
+        slot.indexSlice =
+            slot.indexStream.Write(list.indices.data(), list.indices.size() * sizeof(std::uint32_t));
         slot.vertices.swap(staged);
         slot.indices = list.indices;
         ++uploads;
@@ -148,12 +143,8 @@ void UiRenderer::Prepare(const UiDrawList& list, UiImageSource* images, Slot& sl
 void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowWidth, int windowHeight,
                       int slotIndex) {
     if (list.empty() || !program->id() || slotIndex < 0) return;
-    while (static_cast<int>(slots.size()) <= slotIndex) {
-        Slot& slot = slots.emplace_back();
-        slot.vertexBuffer = GenCountedBuffer();
-        slot.indexBuffer = GenCountedBuffer();
-    }
-    Slot& slot = slots[static_cast<size_t>(slotIndex)];
+    while (static_cast<int>(slots.size()) <= slotIndex) slots.push_back(std::make_unique<Slot>(clock));
+    Slot& slot = *slots[static_cast<size_t>(slotIndex)];
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -167,22 +158,26 @@ void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowW
     glActiveTexture(GL_TEXTURE0);
 
     Prepare(list, images, slot);
-    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexSlice.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexSlice.buffer);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    const std::uintptr_t at = slot.vertexSlice.offset;
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(at + offsetof(UiVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(at + offsetof(UiVertex, u)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+                          reinterpret_cast<void*>(at + offsetof(UiVertex, color)));
 
     for (const Run& run : runs) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
+            reinterpret_cast<void*>(slot.indexSlice.offset +
+                                    static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls;
     }
     glDisableVertexAttribArray(2);

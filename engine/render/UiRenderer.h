@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class UiRenderer {
 public:
-    UiRenderer();
+    // `clock` (may be null) tells the slots' buffers when a frame that drew from them is done.
+    explicit UiRenderer(const FrameClock* clock = nullptr);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -43,8 +45,11 @@ private:
         int width = 0, height = 0;
     };
     struct Slot {
-        GLuint vertexBuffer = 0, indexBuffer = 0;
-        std::vector<UiVertex> vertices;  // as last uploaded (plain colour marked)
+        explicit Slot(const FrameClock* clock)
+            : vertexStream(clock, 64 << 10), indexStream(clock, 16 << 10) {}
+        StreamBuffer vertexStream, indexStream;
+        StreamBuffer::Slice vertexSlice, indexSlice;  // the last upload
+        std::vector<UiVertex> vertices;               // as last uploaded (plain colour marked)
         std::vector<std::uint32_t> indices;
     };
     struct Run {  // one draw call
@@ -57,7 +62,8 @@ private:
     std::unique_ptr<GlProgram> program;
     GLint screenUniform = -1;
     GLint textureUniform = -1;
-    std::vector<Slot> slots;
+    const FrameClock* clock;
+    std::vector<std::unique_ptr<Slot>> slots;
     std::vector<UiVertex> staged;  // reused by Prepare
     std::vector<Run> runs;         // this list's draw calls
     long uploads = 0, drawCalls = 0;

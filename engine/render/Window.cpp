@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <link.h>
 #include <png.h>
+#include <sched.h>
 #include <sys/stat.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -78,6 +79,28 @@ void KeepLoadedSince(const std::vector<std::string>& before) {
     }
 }
 
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// Mesa runs the GL calls on a thread of its own when asked (mesa_glthread): the game's thread then
+// only builds the frame and hands the driver its commands, as it would to a phone's GPU, and the
+// software rasteriser's per-triangle work leaves it. That pays only with cores to spare, so from
+// four up; the rasteriser (llvmpipe), which otherwise starts a thread per core, leaves two of them
+// to the game's thread and the driver's: fighting over cores, every frame slowed by a third.
+// Whatever the environment already says wins. Mesa tells stderr of every option its environment
+// sets unless told to be silent: the player would see that line at each start.
+void ChooseDriverThreads() {
+    if (std::getenv("mesa_glthread")) return;
+    const int cpus = UsableCpus();
+    if (cpus < 4) return;
+    setenv("mesa_glthread", "true", 0);
+    setenv("LP_NUM_THREADS", std::to_string(cpus - 2).c_str(), 0);
+    setenv("MESA_DEBUG", "silent", 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error, bool* noDisplay) {
@@ -97,6 +120,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
     const bool chosenByUser = asked && *asked;
     const std::string pinned = chosenByUser ? "" : DisplayDrivers();
     if (!pinned.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pinned.c_str());
+    if (options.driverThread) ChooseDriverThreads();
     const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!pinned.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (init != 0) {
@@ -169,17 +193,22 @@ void Window::SetSize(int w, int h) {
 }
 
 void Window::SwapBuffers() {
+    // With the driver on a thread of its own, the swap waits for it to run every command sent so far;
+    // the commands it has not been handed yet it would run on this thread, so they go to it first.
+    glFlush();
     SDL_GL_SwapWindow(window);
     // Without vsync nothing throttles the CPU, and Mesa's software rasteriser queued every frame it
     // had not drawn yet: memory grew by some 80 MB a second. One frame in flight is plenty: the wait
     // is for the frame before this one, so this frame is drawn while the next is being built.
     if (frameFence) {
         auto fence = static_cast<GLsync>(frameFence);
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{5'000'000'000});
+        const GLenum waited = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{5'000'000'000});
         glDeleteSync(fence);
+        if (waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED) clock.done = clock.current;
     }
     frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    ++clock.current;
 }
 
 void Window::SetFullscreen(bool value) {

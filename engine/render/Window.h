@@ -22,6 +22,13 @@ struct SDL_Window;
 
 namespace engine {
 
+// Frames counted by the window's swaps: `current` is the one being built; every frame numbered
+// below `done` has been drawn to the end, so whatever it read may be written over.
+struct FrameClock {
+    std::uint64_t current = 0;
+    std::uint64_t done = 0;
+};
+
 class Window {
 public:
     struct Options {
@@ -31,6 +38,8 @@ public:
         bool fullscreen = false;
         bool vsync = true;
         bool resizable = true;
+        // GL on a driver thread of its own where the driver offers one (Mesa) and cores allow.
+        bool driverThread = true;
     };
 
     // Opens the window and its context and makes the context current; null and `error` (one line) on
@@ -51,6 +60,7 @@ public:
 
     // Presentation.
     void SwapBuffers();
+    const FrameClock& frames() const { return clock; }
     bool vsync() const { return vsyncOn; }
     bool fullscreen() const { return fullscreenOn; }
     void SetFullscreen(bool value);
@@ -78,6 +88,7 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;     // SDL_GLContext
     void* frameFence = nullptr;  // GLsync after the last frame shown
+    FrameClock clock;
     int drawableWidth = 0;
     int drawableHeight = 0;
     bool vsyncOn = false;

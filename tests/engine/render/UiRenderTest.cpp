@@ -127,6 +127,40 @@ TEST_F(UiRenderTest, PlainColourJoinsItsTexturedNeighboursInOneDrawAndUnchangedL
     EXPECT_EQ(render->lastFrame().uiUploads, 1);
 }
 
+// Each changed list is written after the last one in its slot's buffer, which grows when a list
+// outgrows it; the half a frame wrote is written again only once that frame is known drawn (after
+// swaps), or after waiting for it (frames drawn with no swap between).
+TEST_F(UiRenderTest, ListsOfAnySizeDrawWholeFrameAfterFrameWithOrWithoutSwapsBetween) {
+    struct Case {
+        const char* name;
+        int quads;
+        bool swap;
+    };
+    const Case cases[] = {
+        {"a few, no swaps", 3, false},
+        {"more than the first buffer holds, no swaps", 4000, false},
+        {"a few, swapped", 3, true},
+        {"more than the first buffer holds, swapped", 4000, true},
+    };
+    const Color colours[] = {Color::red(), Color::green(), Color::blue(), Color::white()};
+    for (const Case& c : cases) {
+        for (int frame = 0; frame < 6; ++frame) {
+            const Color colour = colours[frame % 4];
+            fill = [&](engine::UiDrawList& list) {
+                Rect(list, 10, 10, 50, 50, colour);
+                for (int i = 2; i < c.quads; ++i) Rect(list, 0, 0, 1, 1, Color::black());
+                Rect(list, 100, 10, 140, 50, colour);
+            };
+            const Picture p = Draw();
+            const Rgb want = Bytes(colour);
+            EXPECT_TRUE(Near(p.At(12, 12), want, 0)) << c.name << ", frame " << frame;
+            EXPECT_TRUE(Near(p.At(138, 48), want, 0)) << c.name << ", frame " << frame;
+            EXPECT_EQ(render->lastFrame().uiUploads, 1) << c.name << ", frame " << frame;
+            if (c.swap) render->Present();
+        }
+    }
+}
+
 TEST_F(UiRenderTest, AMaskDrawsWhiteWithItsCoverageAsAlpha) {
     engine::UiImage mask;
     mask.width = mask.height = 2;

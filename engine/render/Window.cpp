@@ -88,16 +88,18 @@ int UsableCpus() {
 // Mesa runs the GL calls on a thread of its own when asked (mesa_glthread): the game's thread then
 // only builds the frame and hands the driver its commands, as it would to a phone's GPU, and the
 // software rasteriser's per-triangle work leaves it. That pays only with cores to spare, so from
-// four up; the rasteriser (llvmpipe), which otherwise starts a thread per core, leaves two of them
-// to the game's thread and the driver's: fighting over cores, every frame slowed by a third.
-// Whatever the environment already says wins. Mesa tells stderr of every option its environment
-// sets unless told to be silent: the player would see that line at each start.
-void ChooseDriverThreads() {
+// four up. Where a window shows the frames, the driver's swap waits for each frame to be drawn, so
+// its rasteriser (llvmpipe) draws alone and keeps a thread per core. Offscreen it draws one frame
+// while the next is built, and two cores are left to the game's thread and the driver's: with every
+// core rasterising as well, frames came a third slower. Whatever the environment already says wins;
+// Mesa tells stderr of every option its environment sets unless told to be silent, and the player
+// would see that line at each start.
+void ChooseDriverThreads(bool framesOverlap) {
     if (std::getenv("mesa_glthread")) return;
     const int cpus = UsableCpus();
     if (cpus < 4) return;
     setenv("mesa_glthread", "true", 0);
-    setenv("LP_NUM_THREADS", std::to_string(cpus - 2).c_str(), 0);
+    if (framesOverlap) setenv("LP_NUM_THREADS", std::to_string(cpus - 2).c_str(), 0);
     setenv("MESA_DEBUG", "silent", 0);
 }
 
@@ -120,7 +122,6 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
     const bool chosenByUser = asked && *asked;
     const std::string pinned = chosenByUser ? "" : DisplayDrivers();
     if (!pinned.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pinned.c_str());
-    if (options.driverThread) ChooseDriverThreads();
     const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!pinned.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (init != 0) {
@@ -133,6 +134,8 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return displayFailure(why);
     }
+    // Before the window: the driver reads its settings when the context is made.
+    if (options.driverThread) ChooseDriverThreads(std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -2,7 +2,8 @@
 // head lights and street lamps light the road) in the mode where traffic never ends the run, driven by the
 // autopilot until about 15 traffic cars are out, the rear-view mirror on, the HUD drawn. Reports wall frames
 // per second and the main thread's CPU milliseconds per frame. Compare `bench_render` with `LP_NUM_THREADS=2
-// taskset -c 0,1 bench_render`.
+// taskset -c 0,1 bench_render`. With four cores or more Mesa runs GL on a thread of its own (Window::Open);
+// `mesa_glthread=false bench_render` measures the game's thread doing the driver's work as well.
 
 #include <benchmark/benchmark.h>
 

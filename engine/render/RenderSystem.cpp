@@ -850,6 +850,11 @@ void RenderSystem::OnRender() {
     if (g.usable()) {
         for (size_t i = 0; i < windowCameras.size(); ++i)
             g.DrawCamera(*windowCameras[i], {0, 0, w, h, false}, i == 0, stats);
+        // A mirror drawn in place comes after the window's view: handed to the driver first, that view
+        // is rasterised while the mirror is built (windowed, mirror on: 200-211 fps against 162-187).
+        // With only the widgets after it, splitting the frame costs more than it gives.
+        if (std::any_of(insets.begin(), insets.end(), [](const Inset& inset) { return !inset.texture; }))
+            glFlush();
         for (const Inset& inset : insets) {
             if (!inset.texture)
                 g.DrawCamera(*inset.camera,

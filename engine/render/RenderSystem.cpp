@@ -260,7 +260,7 @@ struct RenderSystem::Gpu {
 
     // Room for a busy frame's passes (the mirror's and the window's, opaque and see-through) from the
     // start, so the buffers seldom grow.
-    explicit Gpu(const FrameClock* clock)
+    explicit Gpu(const FrameClock& clock)
         : ui(clock), vertexStream(clock, size_t{1} << 20), indexStream(clock, size_t{256} << 10) {
         for (size_t fogFree : {size_t{0}, kFogFree}) {
             shaders[fogFree] = std::make_unique<WorldShader>(false, 0, fogFree == 0);
@@ -754,7 +754,7 @@ void RenderSystem::Gpu::DrawItems(std::vector<const DrawItem*>& batch, FrameStat
     }
 }
 
-RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_unique<Gpu>(&window.frames())) {
+RenderSystem::RenderSystem(Window& window) : target(window), gpu(std::make_unique<Gpu>(window.frames())) {
     if (!gpu->usable()) Log::Error("render", "the world shader is unusable; only widgets will draw");
     Instance = this;
 }

@@ -11,6 +11,10 @@ namespace {
 
 constexpr size_t kAlign = 16;
 
+size_t AlignUp(size_t bytes) {
+    return (bytes + kAlign - 1) / kAlign * kAlign;
+}
+
 bool CanMapForGood() {
     static const bool can = epoxy_has_gl_extension("GL_EXT_buffer_storage");
     return can;
@@ -18,7 +22,7 @@ bool CanMapForGood() {
 
 }  // namespace
 
-StreamBuffer::StreamBuffer(const FrameClock* frames, size_t halfBytes) : clock(frames) {
+StreamBuffer::StreamBuffer(const FrameClock& frames, size_t halfBytes) : clock(frames) {
     if (CanMapForGood()) Allocate(std::max(halfBytes, kAlign));
 }
 
@@ -29,7 +33,7 @@ StreamBuffer::~StreamBuffer() {
 }
 
 void StreamBuffer::Allocate(size_t halfBytes) {
-    half = (halfBytes + kAlign - 1) / kAlign * kAlign;
+    half = AlignUp(halfBytes);
     buffer = GenCountedBuffer();
     // The copy target leaves the vertex array's bindings alone.
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
@@ -44,44 +48,25 @@ void StreamBuffer::Allocate(size_t halfBytes) {
         half = 0;
     }
     used = 0;
-    for (Half& h : halves) h.lastFrame = 0;
+    lastFrame[0] = lastFrame[1] = 0;
 }
 
 void StreamBuffer::Release() {
-    for (Half& h : halves)
-        if (h.fence) {
-            glDeleteSync(h.fence);
-            h.fence = nullptr;
-        }
     // Deleting unmaps; draws already sent keep the storage alive until they are done with it.
     if (buffer) DeleteCountedBuffer(buffer);
     map = nullptr;
 }
 
 void StreamBuffer::Flip() {
-    if (!map) {
-        current ^= 1;
-        plainUsed = 0;
-        return;
-    }
-    Half& leaving = halves[current];
-    if (!clock && leaving.lastFrame) {
-        if (leaving.fence) glDeleteSync(leaving.fence);
-        leaving.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    }
     current ^= 1;
     used = 0;
-    Half& next = halves[current];
-    if (!next.lastFrame) return;
-    if (clock && next.lastFrame <= clock->done) return;  // the frame that wrote it is drawn
-    if (next.fence) {
-        glClientWaitSync(next.fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{5'000'000'000});
-        glDeleteSync(next.fence);
-        next.fence = nullptr;
-    } else {
-        glFinish();  // flipped twice in one frame: nothing else tells when its draws are done
-    }
-    next.lastFrame = 0;
+    plainUsed = 0;
+    if (!map) return;
+    std::uint64_t& wrote = lastFrame[current];
+    // Written by a frame not yet known drawn (flipped twice in it, or no swap since): nothing short
+    // of the driver finishing says its draws are done.
+    if (wrote > clock.done) glFinish();
+    wrote = 0;
 }
 
 StreamBuffer::Slice StreamBuffer::Write(const void* data, size_t bytes) {
@@ -94,7 +79,7 @@ StreamBuffer::Slice StreamBuffer::Write(const void* data, size_t bytes) {
         glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
         return {b, 0};
     }
-    const size_t start = (used + kAlign - 1) / kAlign * kAlign;
+    const size_t start = AlignUp(used);
     if (start + bytes > half) {
         // Too small for this frame: a bigger buffer, both halves free. The old one is deleted, but
         // GL keeps its storage for the draws already sent from it.
@@ -106,7 +91,7 @@ StreamBuffer::Slice StreamBuffer::Write(const void* data, size_t bytes) {
     }
     std::memcpy(map + static_cast<size_t>(current) * half + start, data, bytes);
     used = start + bytes;
-    halves[current].lastFrame = (clock ? clock->current : 0) + 1;
+    lastFrame[current] = clock.current + 1;
     return {buffer, static_cast<std::uintptr_t>(static_cast<size_t>(current) * half + start)};
 }
 

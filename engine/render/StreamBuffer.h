@@ -7,7 +7,8 @@
 //
 // A half is written again only once the frames that drew from it are known to be drawn: the window
 // waits for each frame before last at its swap (FrameClock), so flipping once a frame never waits.
-// Flipping sooner than that (no clock, or twice in a frame) waits on a fence, or on the driver.
+// Flipping sooner than that (twice in a frame, or frames drawn with no swap between) waits for the
+// driver.
 // Without the extension each write goes into a buffer of its own with glBufferData, as before.
 // Render-internal (GL).
 
@@ -22,8 +23,8 @@ namespace engine {
 
 class StreamBuffer {
 public:
-    // `clock` may be null (tests drawing without a window's swaps); it must outlive the buffer.
-    StreamBuffer(const FrameClock* clock, size_t halfBytes);
+    // `clock` must outlive the buffer.
+    StreamBuffer(const FrameClock& clock, size_t halfBytes);
     ~StreamBuffer();
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
@@ -37,24 +38,19 @@ public:
     // Copies `bytes` of `data` after what this half holds (16-byte aligned). The slice stays valid
     // for draws until the second Flip from now.
     Slice Write(const void* data, size_t bytes);
-    bool mapped() const { return map != nullptr; }
 
 private:
     void Allocate(size_t halfBytes);
     void Release();
 
-    const FrameClock* clock;
+    const FrameClock& clock;
     // Mapped for good: one buffer, two halves.
     GLuint buffer = 0;
     std::byte* map = nullptr;
-    size_t half = 0;  // bytes in each half
-    int current = 0;  // the half being written
-    size_t used = 0;  // bytes of it written
-    struct Half {
-        std::uint64_t lastFrame = 0;  // the frame that last wrote it, plus one; 0 for none
-        GLsync fence = nullptr;       // after its last draw, when no clock can tell
-    };
-    Half halves[2];
+    size_t half = 0;                  // bytes in each half
+    int current = 0;                  // the half being written
+    size_t used = 0;                  // bytes of it written
+    std::uint64_t lastFrame[2] = {};  // per half: the frame that last wrote it, plus one; 0 for none
     // Without mapping: a buffer per write, each half's reused in turn.
     std::vector<GLuint> plain[2];
     size_t plainUsed = 0;

@@ -63,7 +63,7 @@ GLuint MakeTexture(int w, int h, const void* pixels, bool mask = false) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(const FrameClock* frames)
+UiRenderer::UiRenderer(const FrameClock& frames)
     : program(std::make_unique<GlProgram>(kVertex, kFragment)), clock(frames) {
     screenUniform = program->Uniform("uScreen");
     textureUniform = program->Uniform("uTexture");

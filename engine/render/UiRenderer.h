@@ -22,8 +22,8 @@ namespace engine {
 
 class UiRenderer {
 public:
-    // `clock` (may be null) tells the slots' buffers when a frame that drew from them is done.
-    explicit UiRenderer(const FrameClock* clock = nullptr);
+    // `clock` tells the slots' buffers when a frame that drew from them is done.
+    explicit UiRenderer(const FrameClock& clock);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -45,7 +45,7 @@ private:
         int width = 0, height = 0;
     };
     struct Slot {
-        explicit Slot(const FrameClock* clock)
+        explicit Slot(const FrameClock& clock)
             : vertexStream(clock, 64 << 10), indexStream(clock, 16 << 10) {}
         StreamBuffer vertexStream, indexStream;
         StreamBuffer::Slice vertexSlice, indexSlice;  // the last upload
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<GlProgram> program;
     GLint screenUniform = -1;
     GLint textureUniform = -1;
-    const FrameClock* clock;
+    const FrameClock& clock;
     std::vector<std::unique_ptr<Slot>> slots;
     std::vector<UiVertex> staged;  // reused by Prepare
     std::vector<Run> runs;         // this list's draw calls

@@ -92,6 +92,47 @@ std::shared_ptr<engine::Asset> Indicator(bool on) {
     return c.ToPicture(on ? kOn : kOff);
 }
 
+// A car seen from the front on a red badge, its windscreen cracked from one impact and a burst at
+// its corner: what ended the run, readable at the results page's 90 pixels.
+std::shared_ptr<engine::Asset> Crashed() {
+    PictureCanvas c(128, 128);
+    c.RoundRect(4, 7, 124, 127, 22, Rgba(90, 14, 14));
+    c.RoundRect(4, 4, 124, 124, 22, Vertical(4, Rgba(242, 84, 72), 124, Rgba(172, 32, 30)));
+    c.Ellipse(64, 108, 46, 7, Rgba(0, 0, 0, 70));
+    // Wheels, then the body over them, the cabin and its glass.
+    c.RoundRect(28, 90, 44, 108, 4, Rgba(30, 30, 36));
+    c.RoundRect(84, 90, 100, 108, 4, Rgba(30, 30, 36));
+    c.RoundRect(22, 64, 106, 98, 10, Vertical(64, Rgba(250, 250, 252), 98, Rgba(196, 200, 210)));
+    c.Polygon({{34, 66}, {44, 36}, {84, 36}, {94, 66}}, Rgba(226, 228, 236));
+    const Vector2 hit{58, 50};
+    c.Polygon({{40, 64}, {48, 41}, {80, 41}, {88, 64}},
+              Vertical(41, Rgba(70, 96, 130), 64, Rgba(36, 50, 74)));
+    for (Vector2 end : {Vector2{49, 42}, {70, 41}, {84, 56}, {86, 63}, {66, 63}, {42, 61}, {45, 50}})
+        c.Line(hit, end, 1.6f, Rgba(235, 242, 255, 220));
+    c.Ring(hit.x, hit.y, 5, 6.5f, Rgba(235, 242, 255, 200));
+    c.Circle(hit.x, hit.y, 2.5f, Rgba(255, 255, 255));
+    // Lamps, grille and a dent.
+    c.Circle(36, 76, 6, Rgba(255, 236, 150));
+    c.Circle(92, 76, 6, Rgba(255, 236, 150));
+    c.RoundRect(50, 74, 78, 84, 3, Rgba(60, 62, 72));
+    c.Line({74, 88}, {96, 84}, 2, Rgba(120, 124, 136));
+    // The impact: a jagged burst of uneven points, not a star.
+    auto burst = [](float cx, float cy, float scale) {
+        std::vector<Vector2> points;
+        const float reach[18] = {1.0f,  0.45f, 0.8f, 0.5f, 0.95f, 0.4f,  0.7f, 0.5f,  1.0f,
+                                 0.45f, 0.75f, 0.4f, 0.9f, 0.5f,  0.65f, 0.4f, 0.85f, 0.5f};
+        for (int i = 0; i < 18; ++i) {
+            const float a = -kPi / 2 + static_cast<float>(i) * kPi / 9;
+            points.push_back({cx + scale * reach[i] * std::cos(a), cy + scale * reach[i] * std::sin(a)});
+        }
+        return points;
+    };
+    c.Polygon(burst(102, 31, 22), Rgba(150, 40, 10));
+    c.Polygon(burst(101, 29, 21), Rgba(255, 176, 40));
+    c.Polygon(burst(101, 29, 11), Rgba(255, 246, 190));
+    return c.ToPicture(kCrashed);
+}
+
 // Light greys: the race tints the wheel, so the picture carries shape, not colour.
 std::shared_ptr<engine::Asset> SteeringWheel() {
     PictureCanvas c(256, 256);
@@ -498,7 +539,7 @@ const char* GameName(int game) {
 }
 
 std::vector<std::string> AllPaths() {
-    std::vector<std::string> paths = {kCoin, kDiamond, kLock, kOn, kOff, kSteeringWheel, kBackdrop};
+    std::vector<std::string> paths = {kCoin, kDiamond, kLock, kOn, kOff, kSteeringWheel, kBackdrop, kCrashed};
     for (int i = 0; i < MapManager::kMapCount; ++i) paths.push_back(MapCard(i));
     for (int i = 0; i < Map::kTypeCount; ++i) paths.push_back(ModeIcon(i));
     for (int i = 0; i < kSiblingGames; ++i) {
@@ -516,6 +557,7 @@ void RegisterPictures() {
     engine::Resources::Register(kOff, [] { return Indicator(false); });
     engine::Resources::Register(kSteeringWheel, SteeringWheel);
     engine::Resources::Register(kBackdrop, Backdrop);
+    engine::Resources::Register(kCrashed, Crashed);
     for (int i = 0; i < MapManager::kMapCount; ++i)
         engine::Resources::Register(MapCard(i), [i] { return MapCardPicture(i); });
     for (int i = 0; i < Map::kTypeCount; ++i)

@@ -2,8 +2,8 @@
 // The pictures the game draws in code and registers as picture resources (engine::Picture), by the
 // paths below: the currency icons, the lock badge, the map cards, the mode icons, the maker's other
 // games (icon and banner each), the garage's scrolling backdrop, the on/off indicators of the
-// settings pages and the race's steering wheel. A widget Image shows one by naming its path as its
-// sprite.
+// settings pages, the race's steering wheel and the crash badge of its results. A widget Image shows one by
+// naming its path as its sprite.
 
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ constexpr const char* kOn = "UI/on";
 constexpr const char* kOff = "UI/off";
 constexpr const char* kSteeringWheel = "UI/steering_wheel";  // named by the race's wheel control
 constexpr const char* kBackdrop = "UI/garage_backdrop";      // repeats sideways without a seam
+constexpr const char* kCrashed = "UI/crashed";               // a wrecked car's front, the glass cracked
 
 // The maker's other games, in the order of the promotion's store-page table.
 constexpr int kSiblingGames = 3;

@@ -49,17 +49,10 @@ engine::Text* Title(GameObject& parent, const char* name, Vector2 anchor, Vector
     return t;
 }
 
-// A button that is a picture (a sibling game's icon), with an optional caption under it.
-engine::Button* PictureButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size,
-                              const std::string& sprite, const char* caption = nullptr) {
-    engine::Button* b = Button(parent, name, anchor, at, size, "", Color::white());
-    auto* image = static_cast<engine::Image*>(b->targetGraphic);
-    image->sprite = sprite;
-    image->preserveAspect = true;
-    if (caption)
-        Label(b->gameObject(), "Caption", kBottom, {0, -16}, {size.x + 60, 26}, caption, 16, kSoft)->bold =
-            true;
-    return b;
+// A sibling game's icon as a button, its name under it.
+engine::Button* SiblingButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size,
+                              int game) {
+    return PictureButton(parent, name, anchor, at, size, pics::GameIcon(game), pics::GameName(game), kSoft);
 }
 
 // A highlight frame: a plain rectangle a little larger than the card it sits behind.
@@ -91,10 +84,8 @@ void BuildMenu(GameObject& canvas, MenuView& menu, MessageWindow& messages) {
     menu.btnMore = Button(*root, "btnMore", kCentre, {-150, -170}, {270, 70}, "MORE GAMES", kButton, 26);
     menu.btnExit = Button(*root, "btnExit", kCentre, {150, -170}, {270, 70}, "EXIT", kDanger, 26);
 
-    menu.btnGame1 = PictureButton(*root, "btnGame1", kBottomLeft, {100, 110}, {116, 116}, pics::GameIcon(0),
-                                  pics::GameName(0));
-    menu.btnGame2 = PictureButton(*root, "btnGame2", kBottomRight, {-100, 110}, {116, 116}, pics::GameIcon(1),
-                                  pics::GameName(1));
+    menu.btnGame1 = SiblingButton(*root, "btnGame1", kBottomLeft, {100, 110}, {116, 116}, 0);
+    menu.btnGame2 = SiblingButton(*root, "btnGame2", kBottomRight, {-100, 110}, {116, 116}, 1);
 }
 
 // ---- Garage -------------------------------------------------------------------------------------
@@ -246,10 +237,8 @@ void BuildShortcuts(GameObject& root, CarsView& cars) {
         *top[i].field = Button(root, top[i].name, kTopRight, {-70.0f - 116.0f * static_cast<float>(i), -36},
                                {108, 50}, top[i].label, top[i].color, 18);
 
-    cars.btnGame1 = PictureButton(root, "btnGame1", kBottomRight, {-200, 92}, {88, 88}, pics::GameIcon(0),
-                                  pics::GameName(0));
-    cars.btnGame2 = PictureButton(root, "btnGame2", kBottomRight, {-80, 92}, {88, 88}, pics::GameIcon(1),
-                                  pics::GameName(1));
+    cars.btnGame1 = SiblingButton(root, "btnGame1", kBottomRight, {-200, 92}, {88, 88}, 0);
+    cars.btnGame2 = SiblingButton(root, "btnGame2", kBottomRight, {-80, 92}, {88, 88}, 1);
 }
 
 void BuildBonusPage(GameObject& root, CarsView& cars) {
@@ -474,10 +463,8 @@ void BuildShare(GameObject& canvas, ShareView& share) {
     GameObject& p = panel->gameObject();
     share.txtTitle = Title(p, "txtTitle", kTop, {0, -50}, {500, 60}, "QUIT", 46, kAccent);
     Label(p, "Others", kTop, {0, -100}, {560, 30}, "More games from the makers of Car Drive", 20, kSoft);
-    share.btnGame1 =
-        PictureButton(p, "btnGame1", kCentre, {-110, 10}, {120, 120}, pics::GameIcon(0), pics::GameName(0));
-    share.btnGame2 =
-        PictureButton(p, "btnGame2", kCentre, {110, 10}, {120, 120}, pics::GameIcon(1), pics::GameName(1));
+    share.btnGame1 = SiblingButton(p, "btnGame1", kCentre, {-110, 10}, {120, 120}, 0);
+    share.btnGame2 = SiblingButton(p, "btnGame2", kCentre, {110, 10}, {120, 120}, 1);
     share.btnYes = Button(p, "btnYes", kBottom, {-120, 56}, {210, 66}, "QUIT", kDanger, 28);
     share.btnNo = Button(p, "btnNo", kBottom, {120, 56}, {210, 66}, "STAY", kGood, 28);
     share.btnClose = Button(p, "btnClose", kTopRight, {-36, -36}, {52, 52}, "X", kButton, 26);

@@ -1,5 +1,6 @@
 #include "content/race/RaceScreens.h"
 
+#include "content/garage/GaragePictures.h"
 #include "content/race/PageDim.h"
 #include "content/ui/Widgets.h"
 #include "engine/ui/RectTransform.h"
@@ -215,8 +216,8 @@ void BuildPause(GameObject& canvas, PauseView& pause) {
     pause.btnShowSet = Button(page, "btnShowSet", kBottom, {-170, 60}, {100, 64}, "SET", kButton, 22);
     pause.btnRank = Button(page, "btnRank", kBottom, {-55, 60}, {100, 64}, "RANK", kButton, 22);
     pause.btnLevel = Button(page, "btnLevel", kBottom, {55, 60}, {100, 64}, "GOALS", kButton, 22);
-    pause.btnGame1 = Button(page, "btnGame1", kBottom, {170, 60}, {100, 64}, "GAME", kAccent, 22);
-    pause.btnGame2 = Button(page, "btnGame2", kTopRight, {-50, -50}, {80, 60}, "GAME", kAccent, 18);
+    pause.btnGame1 = PictureButton(page, "btnGame1", kBottom, {170, 60}, {64, 64}, pictures::GameIcon(0));
+    pause.btnGame2 = PictureButton(page, "btnGame2", kTopRight, {-50, -50}, {60, 60}, pictures::GameIcon(1));
 
     pause.imgSet = Image(*root, "imgSet", kCentre, {0, 0}, {620, 560}, kPanel);
     GameObject& set = pause.imgSet->gameObject();
@@ -284,7 +285,7 @@ void BuildResults(GameObject& canvas, OverView& over) {
     over.imgOver = Image(*root, "imgOver", kCentre, {0, 0}, {720, 600}, kPanel);
     GameObject& results = over.imgOver->gameObject();
     Label(results, "Title", kTop, {0, -50}, {600, 64}, "RESULTS", 50)->bold = true;
-    over.imgBroken = Image(results, "imgBroken", kTopRight, {-80, -60}, {90, 90}, kDanger);
+    over.imgBroken = Icon(results, "imgBroken", kTopRight, {-80, -60}, {90, 90}, pictures::kCrashed);
     const char* names[6] = {"SCORE", "COINS", "BEST", "DISTANCE", "NEAR MISS", "HIGH SPEED"};
     const char* units[6] = {"", "", "", "km", "", "s"};
     engine::Text** values[6] = {&over.txtScore,    &over.txtCoins, &over.txtHightScore,
@@ -303,13 +304,14 @@ void BuildResults(GameObject& canvas, OverView& over) {
     }
     over.btnRestart = Button(results, "btnRestart", kBottom, {-120, 130}, {220, 70}, "RESTART", kGood);
     over.btnMenu = Button(results, "btnMenu", kBottom, {120, 130}, {220, 70}, "MENU", kButton);
-    const char* small[6] = {"btnRank", "btnLevel", "btnRate", "btnShare", "btnGame1", "btnGame2"};
-    const char* labels[6] = {"RANK", "GOALS", "RATE", "SHARE", "GAME", "GAME"};
-    engine::Button** buttons[6] = {&over.btnRank,  &over.btnLevel, &over.btnRate,
-                                   &over.btnShare, &over.btnGame1, &over.btnGame2};
-    for (int i = 0; i < 6; ++i)
-        *buttons[i] = Button(results, small[i], kBottom, {-275.0f + 110.0f * static_cast<float>(i), 45},
-                             {100, 56}, labels[i], i >= 4 ? kAccent : kButton, 20);
+    const char* small[4] = {"btnRank", "btnLevel", "btnRate", "btnShare"};
+    const char* labels[4] = {"RANK", "GOALS", "RATE", "SHARE"};
+    engine::Button** buttons[4] = {&over.btnRank, &over.btnLevel, &over.btnRate, &over.btnShare};
+    auto slot = [](int i) { return Vector2{-275.0f + 110.0f * static_cast<float>(i), 45}; };
+    for (int i = 0; i < 4; ++i)
+        *buttons[i] = Button(results, small[i], kBottom, slot(i), {100, 56}, labels[i], kButton, 20);
+    over.btnGame1 = PictureButton(results, "btnGame1", kBottom, slot(4), {56, 56}, pictures::GameIcon(0));
+    over.btnGame2 = PictureButton(results, "btnGame2", kBottom, slot(5), {56, 56}, pictures::GameIcon(1));
     results.SetActive(false);
     // Below the pages, so it shows whichever page is up.
     over.txtSaveStatus = Label(*root, "txtSaveStatus", kBottom, {0, 22}, {1240, 34}, "", 20, kAccent);

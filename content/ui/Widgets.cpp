@@ -73,6 +73,19 @@ engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anc
     return button;
 }
 
+engine::Button* PictureButton(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                              Vector2 size, const std::string& sprite, const char* caption,
+                              Color captionColor) {
+    engine::Button* b = Button(parent, name, anchor, position, size, "", Color::white());
+    auto* image = static_cast<engine::Image*>(b->targetGraphic);
+    image->sprite = sprite;
+    image->preserveAspect = true;
+    if (caption)
+        Label(b->gameObject(), "Caption", {0.5f, 0}, {0, -16}, {size.x + 60, 26}, caption, 16, captionColor)
+            ->bold = true;
+    return b;
+}
+
 engine::GameObject* Box(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                         Vector2 size) {
     return Placed(parent, name, anchor, position, size);

@@ -33,6 +33,11 @@ engine::Text* Label(engine::GameObject& parent, const char* name, Vector2 anchor
 // A button with an image background and a centred label (empty label: none).
 engine::Button* Button(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                        Vector2 size, const std::string& label, Color color, int fontSize = 26);
+// A button that is a picture from the resources (a sibling game's icon), untinted, with an optional
+// caption under it.
+engine::Button* PictureButton(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
+                              Vector2 size, const std::string& sprite, const char* caption = nullptr,
+                              Color captionColor = Color::white());
 // An empty widget rect: a holder that lays out its children, a badge, a row.
 engine::GameObject* Box(engine::GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                         Vector2 size);

@@ -122,9 +122,9 @@ int AlphaAt(const engine::Picture& p, int x, int y) {
 }
 
 TEST_F(PicturesTest, IconsAreShapesOnTransparencyAndTheBackdropLetsTheShowroomThrough) {
-    for (const char* path :
-         {content::pictures::kCoin, content::pictures::kDiamond, content::pictures::kLock,
-          content::pictures::kOn, content::pictures::kOff, content::pictures::kSteeringWheel}) {
+    for (const char* path : {content::pictures::kCoin, content::pictures::kDiamond, content::pictures::kLock,
+                             content::pictures::kOn, content::pictures::kOff,
+                             content::pictures::kSteeringWheel, content::pictures::kCrashed}) {
         auto p = Load(path);
         ASSERT_TRUE(p);
         EXPECT_EQ(AlphaAt(*p, 0, 0), 0) << path << ": corners stay clear";

@@ -2,8 +2,8 @@
 // The pictures the game draws in code and registers as picture resources (engine::Picture), by the
 // paths below: the currency icons, the lock badge, the map cards, the mode icons, the maker's other
 // games (icon and banner each), the garage's scrolling backdrop, the on/off indicators of the
-// settings pages, the race's steering wheel and the crash badge of its results. A widget Image shows one by
-// naming its path as its sprite.
+// settings pages, the race's steering wheel and the crash badge of its results. A widget Image
+// shows one by naming its path as its sprite.
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "game/progress/PrefsStore.h"
 #include "game/progress/SetManager.h"
+#include "game/ui/GameView.h"
 
 std::string FirstRaceHint::ControlsText(int controlType) {
     switch (controlType) {
@@ -23,6 +24,7 @@ void FirstRaceHint::Start() {
     const int layout = SetManager::Instance ? SetManager::Instance->ControlType() : 0;
     if (txtControls) txtControls->text = ControlsText(layout);
     hint->SetActive(true);
+    showing = true;
     PrefsStore::SetBool(STR_RACEHINT, true);
     PrefsStore::Flush();
     StartCoroutine(HideLater(), "HideLater");
@@ -30,5 +32,12 @@ void FirstRaceHint::Start() {
 
 engine::Routine FirstRaceHint::HideLater() {
     co_await engine::WaitSeconds(kShowSeconds);
+    showing = false;
     if (hint) hint->SetActive(false);
+}
+
+void FirstRaceHint::Update() {
+    if (!hint || !showing) return;
+    const bool controls = GameView::Instance && GameView::Instance->IsShown();
+    if (hint->activeSelf() != controls) hint->SetActive(controls);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A short hint of the controls and of the near-miss speed, shown at the start of a player's first
 // race and never again: the saved data remembers it under STR_RACEHINT (a boolean of ours). A
-// behaviour of the race HUD; the hint hides itself after kShowSeconds of game time.
+// behaviour of the race HUD; the hint hides itself after kShowSeconds of game time, and meanwhile
+// shows only while the race's controls do, so a page over the race (pause, crash, results) takes it
+// away with them and it comes back with them.
 
 #include <string>
 
@@ -22,7 +24,10 @@ public:
     static std::string ControlsText(int controlType);
 
     void Start() override;
+    void Update() override;
 
 private:
     engine::Routine HideLater();
+
+    bool showing = false;  // within its seconds of the first race
 };

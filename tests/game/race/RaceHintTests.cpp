@@ -25,7 +25,15 @@ TEST_F(RaceHintTest, TheFirstRaceShowsTheHintOnceAndTheSavedGameRemembersIt) {
     EXPECT_EQ(UiDriver::TextOf("txtControls"), FirstRaceHint::ControlsText(1));
     EXPECT_NE(UiDriver::TextOf("NearMiss").find("80 km/h"), std::string::npos);
     EXPECT_TRUE(PrefsStore::GetBool(FirstRaceHint::STR_RACEHINT)) << "stored the moment it shows";
-    Seconds(FirstRaceHint::kShowSeconds - 0.5f);
+    // The pause page takes it away with the controls, and resuming brings it back.
+    Seconds(1.0f);
+    ASSERT_TRUE(UiDriver::Click("btnPause"));
+    Steps(1);
+    EXPECT_FALSE(UiDriver::IsActive("Hint"));
+    ASSERT_TRUE(UiDriver::Click("btnResume"));
+    Steps(1);
+    EXPECT_TRUE(UiDriver::IsActive("Hint"));
+    Seconds(FirstRaceHint::kShowSeconds - 1.5f);
     EXPECT_TRUE(UiDriver::IsActive("Hint"));
     Seconds(1.0f);
     EXPECT_FALSE(UiDriver::IsActive("Hint")) << "it goes by itself";

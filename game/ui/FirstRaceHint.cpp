@@ -1,5 +1,6 @@
 #include "game/ui/FirstRaceHint.h"
 
+#include "engine/core/Time.h"
 #include "game/progress/PrefsStore.h"
 #include "game/progress/SetManager.h"
 #include "game/ui/GameView.h"
@@ -38,6 +39,7 @@ engine::Routine FirstRaceHint::HideLater() {
 
 void FirstRaceHint::Update() {
     if (!hint || !showing) return;
-    const bool controls = GameView::Instance && GameView::Instance->IsShown();
-    if (hint->activeSelf() != controls) hint->SetActive(controls);
+    // The results of a run whose time ran out leave the controls up but stop the clock.
+    const bool shown = GameView::Instance && GameView::Instance->IsShown() && engine::Time::timeScale() > 0;
+    if (hint->activeSelf() != shown) hint->SetActive(shown);
 }

@@ -2,8 +2,8 @@
 // A short hint of the controls and of the near-miss speed, shown at the start of a player's first
 // race and never again: the saved data remembers it under STR_RACEHINT (a boolean of ours). A
 // behaviour of the race HUD; the hint hides itself after kShowSeconds of game time, and meanwhile
-// shows only while the race's controls do, so a page over the race (pause, crash, results) takes it
-// away with them and it comes back with them.
+// shows only while the race's controls do and its clock runs, so a page over the race (pause,
+// crash, results) takes it away and resuming brings it back.
 
 #include <string>
 

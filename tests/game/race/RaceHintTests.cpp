@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "game/progress/PrefsStore.h"
@@ -31,6 +32,13 @@ TEST_F(RaceHintTest, TheFirstRaceShowsTheHintOnceAndTheSavedGameRemembersIt) {
     Steps(1);
     EXPECT_FALSE(UiDriver::IsActive("Hint"));
     ASSERT_TRUE(UiDriver::Click("btnResume"));
+    Steps(1);
+    EXPECT_TRUE(UiDriver::IsActive("Hint"));
+    // A stopped clock under the controls (a timed run's results) takes it away too.
+    engine::Time::SetTimeScale(0);
+    Steps(1);
+    EXPECT_FALSE(UiDriver::IsActive("Hint"));
+    engine::Time::SetTimeScale(1);
     Steps(1);
     EXPECT_TRUE(UiDriver::IsActive("Hint"));
     Seconds(FirstRaceHint::kShowSeconds - 1.5f);

@@ -62,11 +62,11 @@ void StreamBuffer::Flip() {
     used = 0;
     plainUsed = 0;
     if (!map) return;
-    std::uint64_t& wrote = lastFrame[current];
-    // Written by a frame not yet known drawn (flipped twice in it, or no swap since): nothing short
-    // of the driver finishing says its draws are done.
-    if (wrote > clock.done) glFinish();
-    wrote = 0;
+    std::uint64_t& last = lastFrame[current];
+    // Written or drawn from by a frame not yet known drawn (flipped twice in it, or no swap since):
+    // nothing short of the driver finishing says its draws are done.
+    if (last > clock.done) glFinish();
+    last = 0;
 }
 
 StreamBuffer::Slice StreamBuffer::Write(const void* data, size_t bytes) {
@@ -91,8 +91,12 @@ StreamBuffer::Slice StreamBuffer::Write(const void* data, size_t bytes) {
     }
     std::memcpy(map + static_cast<size_t>(current) * half + start, data, bytes);
     used = start + bytes;
-    lastFrame[current] = clock.current + 1;
+    KeepForThisFrame();
     return {buffer, static_cast<std::uintptr_t>(static_cast<size_t>(current) * half + start)};
+}
+
+void StreamBuffer::KeepForThisFrame() {
+    lastFrame[current] = clock.current + 1;
 }
 
 }  // namespace engine

@@ -38,6 +38,9 @@ public:
     // Copies `bytes` of `data` after what this half holds (16-byte aligned). The slice stays valid
     // for draws until the second Flip from now.
     Slice Write(const void* data, size_t bytes);
+    // This frame draws again from what this half holds, written in an earlier frame (a widget list
+    // that did not change): the half is not written over before this frame is drawn.
+    void KeepForThisFrame();
 
 private:
     void Allocate(size_t halfBytes);
@@ -47,10 +50,11 @@ private:
     // Mapped for good: one buffer, two halves.
     GLuint buffer = 0;
     std::byte* map = nullptr;
-    size_t half = 0;                  // bytes in each half
-    int current = 0;                  // the half being written
-    size_t used = 0;                  // bytes of it written
-    std::uint64_t lastFrame[2] = {};  // per half: the frame that last wrote it, plus one; 0 for none
+    size_t half = 0;  // bytes in each half
+    int current = 0;  // the half being written
+    size_t used = 0;  // bytes of it written
+    // Per half: the last frame that wrote it or drew from it, plus one; 0 for none.
+    std::uint64_t lastFrame[2] = {};
     // Without mapping: a buffer per write, each half's reused in turn.
     std::vector<GLuint> plain[2];
     size_t plainUsed = 0;

@@ -158,6 +158,8 @@ void UiRenderer::Draw(const UiDrawList& list, UiImageSource* images, int windowW
     glActiveTexture(GL_TEXTURE0);
 
     Prepare(list, images, slot);
+    slot.vertexStream.KeepForThisFrame();
+    slot.indexStream.KeepForThisFrame();
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexSlice.buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexSlice.buffer);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
